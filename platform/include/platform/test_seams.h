@@ -1,0 +1,115 @@
+// Test seams of the window half: drive windows as an operator would, answer
+// message boxes and file dialogs, deliver timer ticks without waiting.
+// Tests only; the program never calls these.
+#pragma once
+
+#include <platform/windef.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace seam {
+
+// Makes the Qt application (offscreen in tests) and installs the resources,
+// as AfxWinMain does, without running the application object. Idempotent.
+void StartApplication(const struct ResourceTable* resources);
+
+// Test mode: message boxes and file dialogs never appear or wait; they take
+// the queued answers below. Timers never fire by themselves; only
+// DeliverTimerTicks ticks them. On by StartApplication.
+void SetTestMode(bool on);
+
+// ---- message boxes ----
+struct MessageBoxRecord {
+  std::string text;
+  std::string caption;
+  UINT type = 0;       // MB_* bits as given
+  HWND owner = nullptr;
+  int result = 0;      // what the box returned
+};
+// The next box returns `result`. Without a queued answer a box returns IDOK
+// for MB_OK, IDNO for MB_YESNO / MB_YESNOCANCEL, IDCANCEL for MB_OKCANCEL.
+void AnswerNextMessageBox(int result);
+// While a box is "open" the test can run code inside its loop (e.g. deliver
+// timer ticks), as happens while a real box waits for the operator.
+void WhileNextMessageBoxOpen(std::function<void()> action);
+std::vector<MessageBoxRecord> TakeMessageBoxes();  // boxes shown since the last call
+std::size_t PendingMessageBoxAnswers();
+
+// ---- file dialogs ----
+struct FileDialogRecord {
+  bool open = true;
+  std::string title;
+  std::string initialDir;
+  std::string filter;   // as given to the class ("Name|pattern|...|")
+  DWORD flags = 0;
+  DWORD bufferSize = 0;
+  std::string defExt;
+  std::string fileName;  // initial file name
+};
+// The next file dialog ends with OK and these full paths (several only with
+// OFN_ALLOWMULTISELECT, all in one folder); before it ends it changes the
+// working directory to `browseTo` when given, as browsing does.
+void AnswerNextFileDialog(std::vector<std::string> paths, std::string browseTo = {});
+// The next file dialog ends with Cancel (after browsing to `browseTo`).
+void CancelNextFileDialog(std::string browseTo = {});
+std::vector<FileDialogRecord> TakeFileDialogs();
+
+// ---- driving windows (all synchronous unless named Post...) ----
+// A click on control `id` of `dialog`, as the mouse gives it: check boxes
+// toggle, the parent gets BN_CLICKED. Disabled or hidden controls ignore it.
+void Click(HWND dialog, int id);
+// The same click, queued: dispatched by the next pump or modal loop.
+void PostClick(HWND dialog, int id);
+// Replaces the text of an edit or combo box as typing does (edit styles
+// apply: ES_NUMBER drops non-digits, ES_UPPERCASE / CBS_UPPERCASE upper-case).
+void Type(HWND dialog, int id, const std::string& text);
+// List box: select item `index` as a click does (extended selection: alone,
+// or added with Ctrl when `add`); the item becomes the current item.
+void SelectListItem(HWND dialog, int id, int index, bool add = false);
+void DoubleClickListItem(HWND dialog, int id, int index);
+// Combo box: choose item `index` from the list (CBN_SELCHANGE to the parent).
+void ChooseComboItem(HWND dialog, int id, int index);
+void Focus(HWND dialog, int id);
+enum class Key { Enter, Escape, AltF4, AltSpace, Tab };
+// A key press given to the window with the focus (or to the dialog itself).
+void PressKey(HWND window, Key key);
+// A menu command chosen by the operator from the window's menu bar.
+void ChooseMenuCommand(HWND window, UINT id);
+// A command chosen from the window's system menu (WM_SYSCOMMAND).
+void ChooseSystemCommand(HWND window, UINT id);
+// The close box of the title bar.
+void PressCloseBox(HWND window);
+
+// ---- timers ----
+// Delivers `count` ticks of timer `id` of `window`, one after the other, as
+// the queue would (each a WM_TIMER dispatched, pending messages pumped between
+// ticks). A tick is delivered only while the timer runs.
+void DeliverTimerTicks(HWND window, UINT_PTR id, int count);
+bool IsTimerRunning(HWND window, UINT_PTR id);
+UINT TimerInterval(HWND window, UINT_PTR id);
+
+// ---- the loop ----
+// Runs `task` from the message loop at the next pump or inside the next modal
+// loop, in posting order; used to drive a modal dialog from a test.
+void PostTask(std::function<void()> task);
+// Dispatches everything pending (Qt events and posted messages) once.
+void ProcessPending();
+// The modal dialog whose loop runs innermost, or nullptr.
+HWND CurrentModalDialog();
+// Every top-level window that exists (main dialog, composer, boxes excluded).
+std::vector<HWND> TopLevelWindows();
+
+// ---- inspection ----
+std::string WindowText(HWND window);
+std::string ControlText(HWND dialog, int id);
+bool ControlEnabled(HWND dialog, int id);
+bool ControlReadOnly(HWND dialog, int id);
+std::vector<std::string> ListItems(HWND dialog, int id);       // list box or combo list
+std::vector<int> SelectedListItems(HWND dialog, int id);
+std::vector<std::string> MenuBarTexts(HWND window);          // texts of the menu bar's items
+// Saves a picture of the window (PNG) for a person to look at.
+bool SaveScreenshot(HWND window, const std::string& pngPath);
+
+}  // namespace seam

@@ -1,0 +1,48 @@
+// Resource and control ids shared by the program's windows.
+#pragma once
+
+// Dialog templates
+inline constexpr int IDD_ABOUTBOX = 100;
+inline constexpr int IDD_PELMORA_DIALOG = 102;
+
+// Strings
+inline constexpr int IDS_ABOUTBOX = 101;
+inline constexpr int IDP_SOCKETS_INIT_FAILED = 103;
+
+// Icon and menus
+inline constexpr int IDR_MAINFRAME = 128;
+inline constexpr int IDR_MAIN_MENU = 133;
+
+// System menu command of the About item
+inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
+
+// Main dialog controls
+inline constexpr int IDC_QUEUE = 1000;
+inline constexpr int IDC_CLEAR_ALL = 1001;
+inline constexpr int IDC_GET_FILES = 1002;
+inline constexpr int IDC_MAIL_FROM = 1004;
+inline constexpr int IDC_SUBJECT = 1005;
+inline constexpr int IDC_ADDRESS = 1006;
+inline constexpr int IDC_LOG = 1007;
+inline constexpr int IDC_START_METERED = 1008;
+inline constexpr int IDC_COUNTDOWN = 1009;
+inline constexpr int IDC_SECONDS = 1010;
+inline constexpr int IDC_MAIL_COMPOSER = 1016;
+inline constexpr int IDC_SERVER = 1017;
+inline constexpr int IDC_PORT = 1018;
+inline constexpr int IDC_SEND_NEXT = 1019;
+
+// About box
+inline constexpr int IDC_ABOUT_VERSION = 1020;
+
+// Main menu commands
+inline constexpr unsigned ID_OPEN_NOTEPAD = 32782;
+inline constexpr unsigned ID_OPEN_WORDPAD = 32783;
+inline constexpr unsigned ID_OPEN_PICTURE_EDITOR = 32784;
+inline constexpr unsigned ID_ADD_MULTIPLE_FILES = 32786;
+inline constexpr unsigned ID_CLEAR_ENTIRE_QUEUE = 32787;
+inline constexpr unsigned ID_REMOVE_SELECTED_ITEMS = 32788;
+inline constexpr unsigned ID_OPEN_HEX_EDITOR = 32789;
+inline constexpr unsigned ID_EDITOR = 32790;
+inline constexpr unsigned ID_HELP_ABOUT = 32796;
+inline constexpr unsigned ID_TOGGLE_ADVANCED_CONTROLS = 32797;
