@@ -1,0 +1,43 @@
+// The message body on its way out: the lone-dot rule over a stream of
+// text-mode reads.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+#include "smtp/smtp_limits.h"
+
+// A line holding a single dot between two CR LF pairs goes out as a dot, a
+// blank, CR and LF, so that it cannot end the message data. The rule looks at
+// the last four characters read, which run on from one chunk to the next, and
+// a CR that ends a chunk is held back until the next chunk (or the end), so
+// the bytes that go out are the same wherever the reads divide the text.
+//
+// A NUL byte is left out of the output (and out of the history, so the rule
+// sees the text exactly as it goes out); the rest of its chunk goes on.
+class LoneDotEncoder {
+ public:
+  static constexpr std::size_t kHistorySize = 4;
+
+  LoneDotEncoder() { Reset(); }
+
+  // Starts a new message: empty history, nothing held back.
+  void Reset();
+
+  // Encodes one chunk of at most kChunkSize bytes (more are not looked at)
+  // and gives the bytes to send now; valid until the next call.
+  std::string_view EncodeChunk(std::span<const char> chunk);
+
+  // Gives what is still held back after the last chunk (a CR or nothing).
+  std::string_view Finish();
+
+ private:
+  void Append(char c);
+
+  std::array<char, kHistorySize> history_{};
+  bool holdingCr_ = false;
+  std::array<char, kOutputSize> output_{};
+  std::size_t length_ = 0;
+};

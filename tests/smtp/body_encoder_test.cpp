@@ -1,0 +1,132 @@
+#include "smtp/body_encoder.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::string_literals;
+
+// Runs the text through one encoder in pieces of the given sizes (the last
+// size repeats), as the body's reads would hand it over.
+std::string Encode(const std::string& text, const std::vector<std::size_t>& pieces) {
+  LoneDotEncoder encoder;
+  std::string out;
+  std::size_t at = 0;
+  std::size_t index = 0;
+  while (at < text.size()) {
+    const std::size_t size = std::min(pieces[std::min(index, pieces.size() - 1)], text.size() - at);
+    ++index;
+    out += encoder.EncodeChunk(std::span<const char>(text.data() + at, size));
+    at += size;
+  }
+  out += encoder.Finish();
+  return out;
+}
+
+std::string Encode(const std::string& text) { return Encode(text, {kChunkSize}); }
+
+struct BodyCase {
+  std::string text;
+  std::string sent;
+};
+
+class LoneDotRuleTest : public testing::TestWithParam<BodyCase> {};
+
+TEST_P(LoneDotRuleTest, SendsTheTextWithLoneDotLinesMended) {
+  EXPECT_EQ(Encode(GetParam().text), GetParam().sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, LoneDotRuleTest,
+    testing::Values(BodyCase{"", ""}, BodyCase{"abc", "abc"},
+                    // CR LF pairs in the text come from CR CR LF in the file.
+                    BodyCase{"one\r\n.\r\ntwo", "one\r\n. \r\ntwo"},
+                    BodyCase{"one\r\n.\r\n.\r\n", "one\r\n. \r\n. \r\n"},
+                    // Only a single dot between two CR LF pairs.
+                    BodyCase{"one\r\n..\r\ntwo", "one\r\n..\r\ntwo"},
+                    BodyCase{"one\r\n.x\r\ntwo", "one\r\n.x\r\ntwo"},
+                    BodyCase{"one\n.\ntwo", "one\n.\ntwo"}, BodyCase{"one\n.\r\ntwo", "one\n.\r\ntwo"},
+                    BodyCase{"one\r\n.\ntwo", "one\r\n.\ntwo"},
+                    // The history starts empty: a dot on the first line stays.
+                    BodyCase{".\r\nabc", ".\r\nabc"}, BodyCase{"\r\n.\r\n", "\r\n. \r\n"},
+                    BodyCase{"\n.\r\n", "\n.\r\n"},
+                    // A lone CR at the end is sent after the last chunk.
+                    BodyCase{"abc\r", "abc\r"}, BodyCase{"\r", "\r"}, BodyCase{"\r\r\r", "\r\r\r"},
+                    // NUL bytes are left out, and the rule sees the text as it goes out.
+                    BodyCase{"ab\0cd"s, "abcd"}, BodyCase{"\0\0\0"s, ""},
+                    BodyCase{"x\r\n.\0\r\n"s, "x\r\n. \r\n"}, BodyCase{"x\r\n\0.\r\0\ny"s, "x\r\n. \r\ny"}));
+
+// Text with lone-dot lines in many positions, CR runs and NULs.
+std::string MixedText() {
+  std::string text;
+  for (int i = 0; i < 6; ++i) {
+    text += "LINE "s + std::to_string(i) + "\r\n.\r\n";
+    text += ".\r\r\n\r\n.\r\n.x\n.\n\r\r";
+    text += "\0a\r\n\0.\r\n"s;
+  }
+  return text;
+}
+
+TEST(LoneDotEncoder, EveryTwoPieceSplitGivesTheSameBytes) {
+  const std::string text = MixedText();
+  const std::string whole = Encode(text, {text.size()});
+  for (std::size_t cut = 0; cut <= text.size(); ++cut) {
+    const std::string split = Encode(text, {cut == 0 ? text.size() : cut, text.size()});
+    ASSERT_EQ(split, whole) << "cut at " << cut;
+  }
+}
+
+TEST(LoneDotEncoder, SmallEqualPiecesGiveTheSameBytes) {
+  const std::string text = MixedText();
+  const std::string whole = Encode(text, {text.size()});
+  for (std::size_t size = 1; size <= 9; ++size) {
+    EXPECT_EQ(Encode(text, {size}), whole) << "pieces of " << size;
+  }
+}
+
+TEST(LoneDotEncoder, HoldsBackAChunksFinalCr) {
+  LoneDotEncoder encoder;
+  const std::string first = "x\r\n.\r";
+  EXPECT_EQ(encoder.EncodeChunk(first), "x\r\n.");
+  const std::string second = "\ny";
+  EXPECT_EQ(encoder.EncodeChunk(second), " \r\ny");
+  EXPECT_EQ(encoder.Finish(), "");
+}
+
+TEST(LoneDotEncoder, ResetForgetsTheHistory) {
+  LoneDotEncoder encoder;
+  const std::string first = "x\r\n.\r\n";
+  EXPECT_EQ(encoder.EncodeChunk(first), "x\r\n. \r\n");
+  encoder.Reset();
+  const std::string second = ".\r\n";
+  EXPECT_EQ(encoder.EncodeChunk(second), ".\r\n");
+}
+
+TEST(LoneDotEncoder, AFullChunkOfLoneDotLinesFitsTheOutput) {
+  // 2 + 170 * 3 = 512 bytes: the most blanks one chunk can need.
+  std::string chunk = "\r\n";
+  std::string expected = "\r\n";
+  for (int i = 0; i < 170; ++i) {
+    chunk += ".\r\n";
+    expected += ". \r\n";
+  }
+  ASSERT_EQ(chunk.size(), kChunkSize);
+  LoneDotEncoder encoder;
+  // A held-back CR from the chunk before comes in front of it.
+  const std::string before = "\r\n.\r";
+  EXPECT_EQ(encoder.EncodeChunk(before), "\r\n.");
+  const std::string_view out = encoder.EncodeChunk(chunk);
+  EXPECT_EQ(out, "\r" + expected);
+  EXPECT_LE(out.size(), kOutputSize);
+}
+
+TEST(LoneDotEncoder, LooksAtNoMoreThanOneChunk) {
+  const std::string text(kChunkSize + 10, 'a');
+  LoneDotEncoder encoder;
+  EXPECT_EQ(encoder.EncodeChunk(text).size(), kChunkSize);
+}
+
+}  // namespace

@@ -1,0 +1,59 @@
+#include "smtp/default_subject.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct TitleCase {
+  const char* subject;
+  const char* path;
+  const char* title;
+  bool fileNameTitle;
+};
+
+class DefaultSubjectTest : public testing::TestWithParam<TitleCase> {};
+
+TEST_P(DefaultSubjectTest, GivesTheTitle) {
+  std::array<char, kTextSize> title{};
+  title.fill('#');
+  const bool shown = MakeMessageTitle(GetParam().subject, GetParam().path, title);
+  EXPECT_STREQ(title.data(), GetParam().title);
+  EXPECT_EQ(shown, GetParam().fileNameTitle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, DefaultSubjectTest,
+    testing::Values(
+        TitleCase{"Default (To use file name as subject, do not change this line)", "/home/op/Data/W1AW.txt",
+                  "W1AW", true},
+        TitleCase{"Default", "/srv/traffic/QST.NEWS.TXT", "QST", true},
+        TitleCase{"default", "/srv/traffic/QST.NEWS.TXT", "default", false},
+        TitleCase{"default bulletin", "/x/y.txt", "default bulletin", false},
+        TitleCase{"Default", "NOTES", "NOTES", true},
+        TitleCase{"Default", "AutoStartMail/ARRL BULLETIN.txt", "ARRL BULLETIN", true},
+        TitleCase{"Default", "/home/op/.hidden", "", true},
+        TitleCase{"Default", "/data.v2/old.dir/MSG", "MSG", true},
+        TitleCase{"Default", "/data.v2/old.dir/", "", true},
+        TitleCase{"Default", "C:\\Mail\\NEWS.TXT", "C:\\Mail\\NEWS", true},
+        TitleCase{"DefaultXYZ", "/a/b.c", "b", true},
+        TitleCase{" Default", "/a/b.c", " Default", false},
+        TitleCase{"Defaul", "/a/b.c", "Defaul", false},
+        TitleCase{"", "/a/b.c", "", false},
+        TitleCase{"WEATHER NET", "/a/b.c", "WEATHER NET", false}));
+
+TEST(DefaultSubject, LongTitlesAreCutWithoutSplittingACharacter) {
+  // 254 letters and a two-byte character: the character does not fit.
+  std::string name(254, 'A');
+  name += "\xC3\xA9.txt";
+  std::array<char, kTextSize> title{};
+  ASSERT_TRUE(MakeMessageTitle("Default", ("/q/" + name).c_str(), title));
+  EXPECT_EQ(std::string(title.data()), std::string(254, 'A'));
+
+  const std::string subject(400, 'S');
+  ASSERT_FALSE(MakeMessageTitle(subject.c_str(), "/q/x.txt", title));
+  EXPECT_EQ(std::string(title.data()), std::string(255, 'S'));
+}
+
+}  // namespace
