@@ -5,7 +5,7 @@
 #include "smtp/text_format.h"
 
 bool MakeMessageTitle(const char* sessionSubject, const char* path,
-                      std::array<char, kTextSize>& title) {
+                      std::array<char, kFieldSize>& title) {
   const std::size_t wordLength = sizeof(kDefaultSubjectWord) - 1;
   if (std::strncmp(sessionSubject, kDefaultSubjectWord, wordLength) != 0) {
     CopyText(title, sessionSubject);

@@ -16,4 +16,4 @@ inline constexpr char kDefaultSubjectWord[] = "Default";
 // the title is the file-name title, which the Subject edit shows while the
 // session runs. The title is cut to fit its 256 bytes.
 bool MakeMessageTitle(const char* sessionSubject, const char* path,
-                      std::array<char, kTextSize>& title);
+                      std::array<char, kFieldSize>& title);

@@ -4,8 +4,8 @@
 
 #include <cstddef>
 
-// An 8-bit text field: 255 characters and the terminating NUL.
-inline constexpr std::size_t kTextSize = 256;
+// An 8-bit text field of the session: 255 characters and the terminating NUL.
+inline constexpr std::size_t kFieldSize = 256;
 // Commands, header lines, composed log texts and the body's read chunk.
 inline constexpr std::size_t kLineSize = 514;
 // The last reply read from the server.

@@ -1,0 +1,396 @@
+#include "support/scripted_smtp_server.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace smtp_test {
+
+namespace {
+
+constexpr std::size_t kReceiveSize = 64 * 1024;
+// How often blocked waits look at the stop flag.
+constexpr int kPollSliceMs = 20;
+
+// The end-of-data marker, matched byte by byte so that it may arrive split
+// over any number of receives. State n: the first n bytes of "\r\n.\r\n" are
+// the latest ones seen.
+constexpr char kMarker[] = "\r\n.\r\n";
+constexpr int kMarkerLength = 5;
+
+int NextMarkerState(int state, char c) {
+  if (c == kMarker[state]) {
+    return state + 1;
+  }
+  return c == '\r' ? 1 : 0;
+}
+
+SmtpEvent EventOfLine(const std::string& line) {
+  std::string word = line.substr(0, line.find(' '));
+  std::transform(word.begin(), word.end(), word.begin(),
+                 [](unsigned char c) { return static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c); });
+  if (word == "HELO") return SmtpEvent::Helo;
+  if (word == "MAIL") return SmtpEvent::Mail;
+  if (word == "RCPT") return SmtpEvent::Rcpt;
+  if (word == "DATA") return SmtpEvent::Data;
+  if (word == "RSET") return SmtpEvent::Rset;
+  if (word == "QUIT") return SmtpEvent::Quit;
+  return SmtpEvent::Other;
+}
+
+void SendAll(int connection, const std::string& bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = ::send(connection, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) {
+      return;  // the client has gone; the read side will see it
+    }
+    sent += static_cast<std::size_t>(n);
+  }
+}
+
+}  // namespace
+
+const char* SmtpEventName(SmtpEvent event) {
+  switch (event) {
+    case SmtpEvent::Greeting: return "greeting";
+    case SmtpEvent::Helo: return "HELO";
+    case SmtpEvent::Mail: return "MAIL";
+    case SmtpEvent::Rcpt: return "RCPT";
+    case SmtpEvent::Data: return "DATA";
+    case SmtpEvent::EndOfData: return "end of data";
+    case SmtpEvent::Rset: return "RSET";
+    case SmtpEvent::Quit: return "QUIT";
+    case SmtpEvent::Other: return "other";
+  }
+  return "?";
+}
+
+ScriptedReply ScriptedReply::Say(std::string text) {
+  if (text.empty() || text.back() != '\n') {
+    text += "\r\n";
+  }
+  ScriptedReply reply;
+  reply.pieces.push_back(std::move(text));
+  return reply;
+}
+
+ScriptedReply ScriptedReply::Pieces(std::vector<std::string> pieces, Milliseconds gap) {
+  ScriptedReply reply;
+  reply.pieces = std::move(pieces);
+  reply.gap = gap;
+  return reply;
+}
+
+ScriptedReply ScriptedReply::Silence() { return ScriptedReply(); }
+
+ScriptedReply ScriptedReply::Close() {
+  ScriptedReply reply;
+  reply.close = true;
+  return reply;
+}
+
+SmtpScript::SmtpScript() {
+  every_[SmtpEvent::Greeting] = ScriptedReply::Say("220 rtty.test ESMTP scripted");
+  every_[SmtpEvent::Helo] = ScriptedReply::Say("250 rtty.test hello");
+  every_[SmtpEvent::Mail] = ScriptedReply::Say("250 2.1.0 sender ok");
+  every_[SmtpEvent::Rcpt] = ScriptedReply::Say("250 2.1.5 recipient ok");
+  every_[SmtpEvent::Data] = ScriptedReply::Say("354 end data with <CR><LF>.<CR><LF>");
+  every_[SmtpEvent::EndOfData] = ScriptedReply::Say("250 2.0.0 queued as 42");
+  every_[SmtpEvent::Rset] = ScriptedReply::Say("250 2.0.0 reset");
+  every_[SmtpEvent::Quit] = ScriptedReply::Say("221 2.0.0 bye");
+  every_[SmtpEvent::Other] = ScriptedReply::Silence();
+}
+
+SmtpScript& SmtpScript::On(SmtpEvent event, ScriptedReply reply) {
+  every_[event] = std::move(reply);
+  return *this;
+}
+
+SmtpScript& SmtpScript::OnNth(SmtpEvent event, int nth, ScriptedReply reply) {
+  nth_[{event, nth}] = std::move(reply);
+  return *this;
+}
+
+const ScriptedReply& SmtpScript::ReplyFor(SmtpEvent event, int nth) const {
+  const auto it = nth_.find({event, nth});
+  if (it != nth_.end()) {
+    return it->second;
+  }
+  return every_.at(event);
+}
+
+ScriptedSmtpServer::ScriptedSmtpServer(SmtpScript script) : script_(std::move(script)) {
+  int wake[2];
+  if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+    return;
+  }
+  wakeRead_ = wake[0];
+  wakeWrite_ = wake[1];
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (listener < 0) {
+    return;
+  }
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  socklen_t length = sizeof(address);
+  if (::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) != 0 ||
+      ::listen(listener, 8) != 0 ||
+      ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    ::close(listener);
+    return;
+  }
+  listener_ = listener;
+  port_ = ntohs(address.sin_port);
+  thread_ = std::thread([this] { Run(); });
+}
+
+ScriptedSmtpServer::~ScriptedSmtpServer() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  changed_.notify_all();
+  if (wakeWrite_ >= 0) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(wakeWrite_, &byte, 1);
+  }
+  if (thread_.joinable()) {
+    thread_.join();
+  }
+  if (listener_ >= 0) ::close(listener_);
+  if (wakeRead_ >= 0) ::close(wakeRead_);
+  if (wakeWrite_ >= 0) ::close(wakeWrite_);
+}
+
+void ScriptedSmtpServer::SetScript(SmtpScript script) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  script_ = std::move(script);
+}
+
+void ScriptedSmtpServer::SetIdleLimit(Milliseconds limit) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  idleLimit_ = limit;
+}
+
+void ScriptedSmtpServer::SetKeepBytes(bool keep) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  keepBytes_ = keep;
+}
+
+bool ScriptedSmtpServer::WaitForEndedSessions(std::size_t count, Milliseconds timeout) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] {
+    std::size_t ended = 0;
+    for (const auto& session : sessions_) {
+      ended += session.ended ? 1 : 0;
+    }
+    return ended >= count;
+  });
+}
+
+bool ScriptedSmtpServer::WaitForReceived(std::size_t session, std::size_t bytes, Milliseconds timeout) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] {
+    return session < sessions_.size() && sessions_[session].receivedCount >= bytes;
+  });
+}
+
+std::size_t ScriptedSmtpServer::SessionCount() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return sessions_.size();
+}
+
+SmtpSessionRecord ScriptedSmtpServer::Session(std::size_t index) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return index < sessions_.size() ? sessions_[index] : SmtpSessionRecord();
+}
+
+bool ScriptedSmtpServer::SleepUnlessStopping(Milliseconds wait) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return !changed_.wait_for(lock, wait, [&] { return stopping_; });
+}
+
+void ScriptedSmtpServer::Run() {
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stopping_) return;
+    }
+    pollfd fds[2] = {{listener_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+    const int ready = ::poll(fds, 2, kPollSliceMs);
+    if (ready <= 0 || (fds[0].revents & POLLIN) == 0) {
+      continue;
+    }
+    const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection < 0) {
+      continue;
+    }
+    std::size_t index = 0;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      index = sessions_.size();
+      sessions_.emplace_back();
+    }
+    changed_.notify_all();
+    Serve(connection, index);
+  }
+}
+
+void ScriptedSmtpServer::EndSession(std::size_t index, bool byServer) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sessions_[index].ended = true;
+    sessions_[index].closedByServer = byServer;
+  }
+  changed_.notify_all();
+}
+
+// Sends the scripted reply; false when the script closes the connection.
+bool ScriptedSmtpServer::Answer(int connection, const ScriptedReply& reply) {
+  if (reply.delay.count() > 0 && !SleepUnlessStopping(reply.delay)) {
+    return false;
+  }
+  for (std::size_t i = 0; i < reply.pieces.size(); ++i) {
+    if (i > 0 && !SleepUnlessStopping(reply.gap)) {
+      return false;
+    }
+    SendAll(connection, reply.pieces[i]);
+  }
+  return !reply.close;
+}
+
+void ScriptedSmtpServer::Serve(int connection, std::size_t index) {
+  SmtpScript script;
+  Milliseconds idleLimit;
+  bool keepBytes = true;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    script = script_;
+    idleLimit = idleLimit_;
+    keepBytes = keepBytes_;
+  }
+  std::map<SmtpEvent, int> seen;
+  // The reply to the next occurrence of the event in this session.
+  auto replyTo = [&](SmtpEvent event) -> const ScriptedReply& { return script.ReplyFor(event, ++seen[event]); };
+
+  bool open = Answer(connection, replyTo(SmtpEvent::Greeting));
+  bool byServer = !open;
+  bool dataMode = false;
+  int markerState = 0;
+  std::string pending;      // command bytes not yet ending in LF
+  std::string data;         // message data so far (kept only with keepBytes)
+  std::size_t dataSize = 0;
+  std::vector<char> chunk(kReceiveSize);
+  auto idleSince = std::chrono::steady_clock::now();
+
+  while (open) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stopping_) {
+        byServer = true;
+        break;
+      }
+    }
+    if (std::chrono::steady_clock::now() - idleSince > idleLimit) {
+      byServer = true;
+      break;
+    }
+    pollfd fds[2] = {{connection, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+    if (::poll(fds, 2, kPollSliceMs) <= 0 || (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
+      continue;
+    }
+    const ssize_t n = ::recv(connection, chunk.data(), chunk.size(), 0);
+    if (n <= 0) {
+      break;  // the client closed (or reset) the connection
+    }
+    idleSince = std::chrono::steady_clock::now();
+    const std::size_t count = static_cast<std::size_t>(n);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      auto& session = sessions_[index];
+      if (keepBytes) session.received.append(chunk.data(), count);
+      session.receivedCount += count;
+    }
+    changed_.notify_all();
+
+    std::size_t at = 0;
+    while (open && at < count) {
+      if (dataMode) {
+        // Walk to the end of the marker or of the bytes received.
+        std::size_t i = at;
+        while (i < count && markerState < kMarkerLength) {
+          if (markerState == 0) {
+            const void* cr = std::memchr(chunk.data() + i, '\r', count - i);
+            if (cr == nullptr) {
+              i = count;
+              break;
+            }
+            i = static_cast<std::size_t>(static_cast<const char*>(cr) - chunk.data());
+          }
+          markerState = NextMarkerState(markerState, chunk[i]);
+          ++i;
+        }
+        if (keepBytes) data.append(chunk.data() + at, i - at);
+        dataSize += i - at;
+        at = i;
+        if (markerState == kMarkerLength) {
+          // The marker's first CR LF may be the DATA line's own.
+          const std::size_t size = dataSize >= 5 ? dataSize - 5 : 0;
+          SmtpCommand command{SmtpEvent::EndOfData, keepBytes ? data.substr(0, size) : std::string()};
+          {
+            std::lock_guard<std::mutex> lock(mutex_);
+            auto& session = sessions_[index];
+            session.messages.push_back(command.text);
+            session.messageSizes.push_back(size);
+            session.commands.push_back(std::move(command));
+          }
+          changed_.notify_all();
+          dataMode = false;
+          data.clear();
+          dataSize = 0;
+          open = Answer(connection, replyTo(SmtpEvent::EndOfData));
+        }
+        continue;
+      }
+      const void* lf = std::memchr(chunk.data() + at, '\n', count - at);
+      if (lf == nullptr) {
+        pending.append(chunk.data() + at, count - at);
+        at = count;
+        break;
+      }
+      const std::size_t end = static_cast<std::size_t>(static_cast<const char*>(lf) - chunk.data());
+      pending.append(chunk.data() + at, end - at);
+      at = end + 1;
+      if (!pending.empty() && pending.back() == '\r') pending.pop_back();
+      const SmtpEvent event = EventOfLine(pending);
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        sessions_[index].commands.push_back({event, pending});
+      }
+      changed_.notify_all();
+      pending.clear();
+      const ScriptedReply& reply = replyTo(event);
+      open = Answer(connection, reply);
+      if (event == SmtpEvent::Data && !reply.pieces.empty() && reply.pieces[0].rfind("354", 0) == 0) {
+        dataMode = true;
+        markerState = 2;  // the DATA line's CR LF starts the marker
+      }
+    }
+    if (!open) byServer = true;
+  }
+  ::shutdown(connection, SHUT_RDWR);
+  ::close(connection);
+  EndSession(index, byServer);
+}
+
+}  // namespace smtp_test
