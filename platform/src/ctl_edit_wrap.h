@@ -1,0 +1,49 @@
+// Where a multi-line edit breaks its lines: the edit control's word-wrap
+// rule as a pure function on the control's text, so that the screen, the
+// soft-break text (EM_FMTLINES) and the line calls all follow one set of
+// breaks. Qt's own wrap modes do not give this rule.
+//
+// Text is UTF-8 with CR LF hard breaks, as the control hands it out.
+// Positions are byte offsets into that text; one character (code point)
+// takes one column, a tab runs to the next multiple of kEditTabColumns.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace editwrap {
+
+inline constexpr int kEditTabColumns = 8;
+
+// Start offsets of the second, third, ... display lines of one paragraph
+// (text without hard breaks) wrapped at `columns` columns:
+// - a line breaks after the last blank that fits, so its blanks stay at its end;
+// - blanks that run past the width hang at the end of the line and never
+//   start a new line on their own;
+// - a word longer than the line breaks at the line's width.
+// An empty result means the paragraph takes one line. columns < 1 counts as 1.
+std::vector<std::size_t> WrapParagraph(std::string_view paragraph, int columns);
+
+// One display line of the whole text.
+struct EditLine {
+  std::size_t start = 0;   // byte offset of its first character
+  std::size_t length = 0;  // bytes of its characters (no break characters)
+  bool soft = false;       // ends in a wrap break (not a hard CR LF, not the end)
+};
+
+// Every display line of `text`, hard breaks at CR LF, each paragraph wrapped
+// by WrapParagraph. An empty text has one empty line; a text ending in CR LF
+// has an empty last line.
+std::vector<EditLine> LayoutLines(std::string_view text, int columns);
+
+// The text as the control hands it out with soft breaks on: CR CR LF inserted
+// at every soft break of `lines` (which must be LayoutLines of `text`).
+std::string WithSoftBreaks(std::string_view text, const std::vector<EditLine>& lines);
+
+// Index of the display line holding byte offset `pos` (a position at a soft
+// break belongs to the line it starts; past the end: the last line).
+std::size_t LineOfOffset(const std::vector<EditLine>& lines, std::size_t pos);
+
+}  // namespace editwrap
