@@ -39,11 +39,16 @@ std::size_t CopyText(std::span<char> buffer, const char* source) {
 }
 
 std::size_t FormatLine(std::span<char> buffer, const char* format, ...) {
-  std::array<char, kFormatRoom> room{};
   va_list args;
   va_start(args, format);
-  const int written = std::vsnprintf(room.data(), room.size(), format, args);
+  const std::size_t length = VFormatLine(buffer, format, args);
   va_end(args);
+  return length;
+}
+
+std::size_t VFormatLine(std::span<char> buffer, const char* format, std::va_list args) {
+  std::array<char, kFormatRoom> room{};
+  const int written = std::vsnprintf(room.data(), room.size(), format, args);
   if (written < 0) {
     buffer[0] = '\0';
     return 0;

@@ -2,6 +2,7 @@
 // a UTF-8 character, and a command or header line keeps its line end.
 #pragma once
 
+#include <cstdarg>
 #include <cstddef>
 #include <span>
 
@@ -18,3 +19,5 @@ std::size_t CopyText(std::span<char> buffer, const char* source);
 // Returns the length of the text in the buffer.
 std::size_t FormatLine(std::span<char> buffer, const char* format, ...)
     __attribute__((format(printf, 2, 3)));
+std::size_t VFormatLine(std::span<char> buffer, const char* format, std::va_list args)
+    __attribute__((format(printf, 2, 0)));

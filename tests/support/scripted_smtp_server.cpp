@@ -1,4 +1,4 @@
-#include "support/scripted_smtp_server.h"
+#include "scripted_smtp_server.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
