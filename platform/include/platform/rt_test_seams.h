@@ -1,0 +1,54 @@
+// Test seams of the run-time half of the layer: the one clock, the local time
+// zone, the socket waits, forced failures of the Winsock start-up and of
+// gethostname, and a way to wait for a started program without racing the
+// layer's own reaping. Production code never calls these.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace win::test {
+
+// The clock: once set, win::_time64 (and everything built on it) reads this
+// fixed UTC time until it is set, advanced or reset again.
+void SetClock(std::int64_t utcSeconds);
+void AdvanceClock(std::int64_t seconds);  // moves a set clock on (sets it from now otherwise)
+void ResetClock();                        // back to the system's clock
+bool ClockIsSet();
+
+// The local time zone: local time = UTC + offset, without daylight saving.
+void SetLocalOffsetSeconds(int offsetSeconds);
+void ResetLocalOffset();  // back to the system's time zone
+
+// Socket waits: a select() time-out of t seconds waits t * scale seconds
+// (1.0 at start). A scale of 0.001 passes an 80-second reply time-out in 80 ms.
+void SetSocketWaitScale(double scale);
+double SocketWaitScale();
+
+// The next WSAStartup call fails with this Winsock code (for example 10091,
+// WSASYSNOTREADY) and counts no start-up; later calls work again. 0 cancels.
+void FailNextWsaStartup(int wsaCode);
+// The next gethostname call fails with this code (for example 10093 or 10050),
+// which WSAGetLastError then reports. 0 cancels.
+void FailNextGethostname(int wsaCode);
+// How many WSAStartup calls are not yet matched by WSACleanup.
+int WsaStartupCount();
+
+// The Winsock code that a failing socket call reports for this errno value.
+int WinsockCodeFromErrno(int errnoValue);
+
+// The Windows command-line rules that win::_spawnvp applies: the arguments a
+// started program receives from one command line.
+std::vector<std::string> SplitCommandLine(std::string_view commandLine);
+
+// Waits until a process started by win::_spawnvp (_P_NOWAIT) has ended and
+// been reaped. Result: its exit code (128 + the signal number when a signal
+// ended it), or -1 when it did not end within timeoutMs or is not known.
+int WaitForSpawnedProcess(std::intptr_t pid, int timeoutMs);
+
+// Puts every seam above back to its start state.
+void ResetRuntimeSeams();
+
+}  // namespace win::test

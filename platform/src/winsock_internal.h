@@ -1,0 +1,35 @@
+// Shared by the Winsock sources. Include right after "platform/winsock.h" and
+// before any POSIX header: the Winsock constants are taken here under names of
+// their own, since the POSIX headers turn several Winsock names into macros.
+#pragma once
+
+#include "platform/winsock.h"
+
+namespace win::detail {
+
+constexpr int kWinAfUnspec = win::AF_UNSPEC;
+constexpr int kWinAfInet = win::AF_INET;
+constexpr int kWinAfInet6 = win::AF_INET6;
+constexpr int kWinMsgOob = win::MSG_OOB;
+constexpr int kWinMsgPeek = win::MSG_PEEK;
+constexpr int kWinMsgDontRoute = 0x4;
+constexpr int kWinMsgWaitAll = win::MSG_WAITALL;
+constexpr int kWinAiPassive = win::AI_PASSIVE;
+constexpr int kWinAiCanonName = win::AI_CANONNAME;
+constexpr int kWinAiNumericHost = win::AI_NUMERICHOST;
+constexpr int kWinAiNumericServ = win::AI_NUMERICSERV;
+constexpr int kWinAiAll = win::AI_ALL;
+constexpr int kWinAiAddrConfig = win::AI_ADDRCONFIG;
+constexpr int kWinAiV4Mapped = win::AI_V4MAPPED;
+constexpr int kWinFdSetSize = win::FD_SETSIZE;
+
+// Sets the calling thread's last Winsock error.
+void SetError(int code);
+// Sets the last error from errno and gives SOCKET_ERROR.
+int FailFromErrno();
+// The Winsock code for an errno value.
+int CodeFromErrno(int errnoValue);
+// False, with WSANOTINITIALISED as the last error, before any WSAStartup.
+bool RequireStartup();
+
+}  // namespace win::detail
