@@ -1,0 +1,93 @@
+// Inside the window half: what a window handle points to, and the calls
+// between the window core (dialogs, queue, keys, menus) and the control
+// window classes (button, static, edit, list box, combo box).
+//
+// Lifetime of control windows (agreed between the core and the controls):
+// a control's object and its widget die together. Deleting the object
+// hides its widget and deletes it later (deleteLater), and a widget that is
+// destroyed with its dialog's widget deletes its object. Either way the
+// object calls UnregisterWindow(this) in its destructor, so UnregisterWindow
+// must accept a window that is already unregistered, and the core must not
+// delete a control's object after its widget died (IsLiveWindow tells).
+//
+// Additions by the controls' author: DialogItemTemplate::wrapColumns
+// (resources.h) fixes the wrap column count of a multi-line edit.
+// Additions by the core's author: HDC__ (a device context: a painter while a
+// window paints, or a printer's), IconOf (the picture of an icon handle, for
+// SS_ICON statics), kItemExHidden (resources.h: a template item created
+// without WS_VISIBLE). The core applies WS_DISABLED and kItemExHidden of an
+// item after CreateControlWindow returns, and ORs WS_CHILD | WS_VISIBLE into
+// `style` of a visible control.
+#pragma once
+
+#include <platform/afxwin.h>
+
+#include <QFont>
+#include <QIcon>
+#include <QRect>
+#include <string>
+
+class QWidget;
+class QPainter;
+
+// Every window is one of these; HWND points to it. A handle is only ever
+// dereferenced after IsLiveWindow says it is still alive.
+struct HWND__ {
+  HWND__() = default;
+  virtual ~HWND__() = default;
+  HWND__(const HWND__&) = delete;
+  HWND__& operator=(const HWND__&) = delete;
+
+  // The window class's own processing of a message (what DefWindowProc does
+  // for this window): controls implement their messages here.
+  virtual LRESULT ClassProc(UINT msg, WPARAM wParam, LPARAM lParam) = 0;
+  virtual QWidget* Widget() const = 0;
+  // Push buttons report their kind to the dialog manager's Enter rule.
+  virtual bool IsPushButton() const { return false; }
+  virtual bool IsDefaultPushButton() const { return false; }
+  // A multi-line edit with ES_WANTRETURN keeps Enter for itself.
+  virtual bool WantsReturn() const { return false; }
+  // Whether Tab may stop here (WS_TABSTOP, visible, enabled).
+  virtual bool IsTabStop() const;
+
+  HWND__* parent = nullptr;   // the dialog of a control; the owner of a dialog
+  int id = 0;                 // control id; 0 for top-level windows
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  CWnd* cwnd = nullptr;       // the object attached to this window, if any
+};
+
+// A device context. While a window paints (WM_PAINT from its paint event),
+// CPaintDC's context carries a painter on the window's widget; outside a
+// paint event it has none and drawing does nothing. A printer's context may
+// derive from this.
+struct HDC__ {
+  HDC__() = default;
+  virtual ~HDC__() = default;
+  HDC__(const HDC__&) = delete;
+  HDC__& operator=(const HDC__&) = delete;
+  HWND window = nullptr;       // the window painted, if any
+  QPainter* painter = nullptr; // null: nothing is drawn
+};
+
+// ---- implemented by the window core (wnd_*.cpp) ----
+// The picture of an icon handle (LoadIconA); empty for null.
+QIcon IconOf(HICON icon);
+void RegisterWindow(HWND window);
+void UnregisterWindow(HWND window);  // before the object is deleted
+bool IsLiveWindow(HWND window);
+// Sends WM_COMMAND (id, code) with the control's handle to its parent.
+void NotifyParent(HWND control, UINT code);
+// Runs `msg` through the window: the attached CWnd's WindowProc if there is
+// one, else the class procedure (or the dialog procedure of a plain dialog).
+LRESULT DeliverMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+// UTF-8 text into a caller's buffer by the Windows count rule: at most
+// count - 1 bytes, never splitting a UTF-8 character, then a NUL. Returns the
+// bytes copied (0 and nothing written when count <= 0).
+int CopyTextToBuffer(const std::string& text, char* buffer, int count);
+
+// ---- implemented by the control classes (ctl_*.cpp) ----
+// Makes the control window of one template item as a child of the dialog's
+// widget, at `pixels`, with the dialog's font. Registered, not yet attached.
+HWND CreateControlWindow(HWND dialog, QWidget* dialogWidget, const DialogItemTemplate& item,
+                         const QRect& pixels, const QFont& font);
