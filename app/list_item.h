@@ -1,0 +1,12 @@
+// Reading list items into the dialog's 256-byte texts.
+#pragma once
+
+#include "app/server_record.h"
+
+#include <array>
+
+class CListBox;
+
+// Item `index` of `list`, cut to 255 characters (whole UTF-8 characters).
+// False, and an empty text, when the list has no such item.
+bool GetListItem(const CListBox& list, int index, std::array<char, kTextSize>& text);

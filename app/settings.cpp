@@ -1,0 +1,62 @@
+// The settings file: the five fields and the queue, read at the start and
+// written when the operator confirms closing the window.
+#include "app/list_item.h"
+#include "app/pelmora_dlg.h"
+#include "app/settings_file.h"
+#include "app/text_fit.h"
+
+#include <platform/crt.h>
+
+#include <array>
+
+void TrimAtLineEnd(char* line) { CutAtLineEnd(line); }
+
+namespace {
+
+// The five fields in the order of the file's first lines.
+std::array<CWnd*, kSettingsFieldCount> SettingsFields(CPelmoraDlg& dlg) {
+  return {&dlg.m_ComboServer, &dlg.m_ComboAddress, &dlg.m_EditSubject, &dlg.m_EditMailFrom, &dlg.m_ComboPort};
+}
+
+}  // namespace
+
+int CPelmoraDlg::LoadSettings() {
+  win::FILE* file = win::fopen(kSettingsFileName, "r");
+  if (file == nullptr) return 0;
+  const auto readChunk = [file](char* buffer, int size) { return win::fgets(buffer, size, file) != nullptr; };
+
+  std::array<char, kTextSize> value{};
+  bool more = true;
+  for (CWnd* field : SettingsFields(*this)) {
+    more = ReadSettingsValue(readChunk, value);
+    if (!more) break;
+    field->SetWindowText(value.data());
+  }
+  // Every further line is one queue item, empty lines included.
+  while (more && ReadSettingsValue(readChunk, value)) {
+    m_ListQueue.AddString(value.data());
+  }
+  win::fclose(file);
+  return 0;
+}
+
+void CPelmoraDlg::OnClose() {
+  if (MessageBox("              Are you sure?", "Closing Pelmora Application", MB_YESNO) != IDYES) return;
+
+  if (win::FILE* file = win::fopen(kSettingsFileName, "w")) {
+    std::array<char, kTextSize> value{};
+    for (CWnd* field : SettingsFields(*this)) {
+      field->GetWindowText(value.data(), kTextSize);
+      win::fprintf(file, "%s\n", value.data());
+    }
+    const int count = m_ListQueue.GetCount();
+    for (int i = 0; i < count; ++i) {
+      GetListItem(m_ListQueue, i, value);
+      win::fprintf(file, "%s\n", value.data());
+    }
+    win::fclose(file);
+  }
+
+  // The default processing ends the dialog as Cancel does, without asking again.
+  Default();
+}

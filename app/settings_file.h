@@ -1,0 +1,36 @@
+// The settings file Pelmora.INI: five field lines, then one line per queue
+// item, each a value of at most 255 characters.
+#pragma once
+
+#include "app/server_record.h"
+#include "app/text_fit.h"
+
+#include <array>
+#include <cstring>
+
+inline constexpr char kSettingsFileName[] = "Pelmora.INI";
+inline constexpr int kSettingsFieldCount = 5;
+// One read holds a value of 255 characters with its LF and the NUL, so such
+// a line is read whole and the lines after it keep their places.
+inline constexpr int kSettingsReadSize = kTextSize + 1;
+
+// Reads the next settings line through `readChunk`, which reads like fgets
+// (buffer, size; false at the end of the text), into `value`, cut at its
+// line end. Of a line longer than a value holds, the first 255 characters
+// (whole UTF-8 characters) are the value and the rest of the line is
+// dropped. False when there is no further line.
+template <class ReadChunk>
+bool ReadSettingsValue(ReadChunk&& readChunk, std::array<char, kTextSize>& value) {
+  std::array<char, kSettingsReadSize> line{};
+  if (!readChunk(line.data(), static_cast<int>(line.size()))) return false;
+  const bool full = std::strlen(line.data()) == line.size() - 1;
+  if (full && std::strchr(line.data(), '\n') == nullptr) {
+    std::array<char, kSettingsReadSize> rest{};
+    while (readChunk(rest.data(), static_cast<int>(rest.size()))) {
+      if (std::strchr(rest.data(), '\n') != nullptr) break;
+    }
+  }
+  CutAtLineEnd(line.data());
+  CopyFitted(value, line.data());
+  return true;
+}

@@ -1,0 +1,37 @@
+// The whole resource table of the program. The composer's and the picture
+// editor's templates (130, 131, 132, 135) join these lists with their windows.
+#include "res/pelmora_resources.h"
+#include "res/resource.h"
+
+namespace {
+
+// No application-title string: the application name comes from the
+// executable's file name.
+const StringResource kStrings[] = {
+    {IDS_ABOUTBOX, "&About Pelmora..."},
+    {IDP_SOCKETS_INIT_FAILED, "Windows sockets initialization failed."},
+};
+
+}  // namespace
+
+const ResourceTable& PelmoraResources() {
+  // Built on first use, after every template of the other files exists.
+  static const DialogTemplate dialogs[] = {
+      kAboutDialogTemplate,
+      kMainDialogTemplate,
+  };
+  static const MenuTemplate menus[] = {
+      kMainMenuTemplate,
+  };
+  static const IconTemplate icons[] = {
+      kMainIconTemplate,
+  };
+  static const ResourceTable table = {
+      dialogs,
+      menus,
+      icons,
+      kStrings,
+      {"21.0.0.0", "21.0.0.0"},
+  };
+  return table;
+}

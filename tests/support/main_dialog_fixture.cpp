@@ -1,0 +1,244 @@
+#include "main_dialog_fixture.h"
+
+#include "app/pelmora_dlg.h"
+#include "res/pelmora_resources.h"
+#include "res/resource.h"
+
+#include <platform/rt_test_seams.h>
+#include <platform/test_seams.h>
+
+#include <platform/crt.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace pelmora_test {
+
+namespace {
+
+// How often the modal script waits for the dialog's loop to start.
+constexpr int kMaxModalStartWaits = 1000;
+
+fs::path MakeUniqueDirectory() {
+  std::random_device random;
+  std::error_code error;
+  const fs::path base = fs::temp_directory_path(error);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path candidate = base / ("pelmora-test-" + std::to_string(random()) + "-" + std::to_string(attempt));
+    if (fs::create_directory(candidate, error)) return candidate;
+  }
+  ADD_FAILURE() << "cannot make a temporary working directory";
+  return {};
+}
+
+}  // namespace
+
+void MainDialogFixture::SetUp() {
+  std::error_code error;
+  previousDir_ = fs::current_path(error);
+  workDir_ = MakeUniqueDirectory();
+  fs::current_path(workDir_, error);
+  ASSERT_FALSE(error) << "cannot enter " << workDir_;
+
+  seam::StartApplication(&PelmoraResources());
+  seam::SetTestMode(true);
+  seam::TakeMessageBoxes();
+  seam::TakeFileDialogs();
+  win::test::ResetRuntimeSeams();
+  SetLocalClock(kDefaultClock[0], kDefaultClock[1], kDefaultClock[2], kDefaultClock[3], kDefaultClock[4],
+                kDefaultClock[5]);
+  g_mainDlg = nullptr;
+  g_editor = nullptr;
+  g_timerSendBusy = false;
+
+  PrepareWorkingDirectory();
+  if (HasFatalFailure()) return;
+  if (dialogAtSetUp_ == DialogAtSetUp::Yes) CreateMainDialog();
+}
+
+void MainDialogFixture::TearDown() {
+  DestroyMainDialog();
+  seam::ProcessPending();
+  seam::TakeMessageBoxes();
+  seam::TakeFileDialogs();
+  win::test::ResetRuntimeSeams();
+  g_mainDlg = nullptr;
+  g_editor = nullptr;
+  std::error_code error;
+  fs::current_path(previousDir_, error);
+  if (!workDir_.empty()) {
+    fs::permissions(workDir_, fs::perms::owner_all, fs::perm_options::add, error);
+    fs::remove_all(workDir_, error);
+  }
+}
+
+// ---- files ----
+
+std::string MainDialogFixture::WriteFile(const std::string& relativePath, const std::string& bytes) const {
+  const fs::path path = workDir_ / relativePath;
+  std::error_code error;
+  if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << bytes;
+  out.close();
+  EXPECT_FALSE(out.fail()) << "cannot write " << relativePath;
+  return path.string();
+}
+
+void MainDialogFixture::WriteLines(const std::string& relativePath, const std::vector<std::string>& lines) const {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + "\r\n";
+  WriteFile(relativePath, bytes);
+}
+
+bool MainDialogFixture::FileExists(const std::string& relativePath) const {
+  std::error_code error;
+  return fs::exists(workDir_ / relativePath, error);
+}
+
+std::string MainDialogFixture::ReadFile(const std::string& relativePath) const {
+  std::ifstream in(workDir_ / relativePath, std::ios::binary);
+  if (!in) return {};
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> MainDialogFixture::ReadLines(const std::string& relativePath) const {
+  const std::string bytes = ReadFile(relativePath);
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t end = bytes.find('\n', start);
+    if (end == std::string::npos) end = bytes.size();
+    std::string line = bytes.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+    start = end + 1;
+  }
+  return lines;
+}
+
+// ---- the clock ----
+
+std::int64_t MainDialogFixture::UtcSeconds(int year, int month, int day, int hour, int minute, int second) {
+  // Days from 1970-01-01 of a date of the proleptic Gregorian calendar.
+  const int y = year - (month <= 2 ? 1 : 0);
+  const int era = (y >= 0 ? y : y - 399) / 400;
+  const int yearOfEra = y - era * 400;
+  const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+  const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  const std::int64_t days = std::int64_t{era} * 146097 + dayOfEra - 719468;
+  return days * 86400 + hour * 3600 + minute * 60 + second;
+}
+
+void MainDialogFixture::SetLocalClock(int year, int month, int day, int hour, int minute, int second) {
+  win::test::SetLocalOffsetSeconds(0);
+  win::test::SetClock(UtcSeconds(year, month, day, hour, minute, second));
+}
+
+void MainDialogFixture::AdvanceClock(int seconds) { win::test::AdvanceClock(seconds); }
+
+// ---- the dialog ----
+
+CPelmoraDlg& MainDialogFixture::CreateMainDialog() {
+  EXPECT_EQ(dialog_, nullptr) << "one main dialog per test at a time";
+  DestroyMainDialog();
+  dialog_ = std::make_unique<CPelmoraDlg>();
+  const BOOL made = dialog_->Create(IDD_PELMORA_DIALOG);
+  EXPECT_TRUE(made) << "the main dialog could not be made";
+  return *dialog_;
+}
+
+HWND MainDialogFixture::Window() const { return dialog_ ? dialog_->m_hWnd : nullptr; }
+
+void MainDialogFixture::DestroyMainDialog() {
+  if (!dialog_) return;
+  if (dialog_->m_hWnd != nullptr && IsWindow(dialog_->m_hWnd)) dialog_->DestroyWindow();
+  dialog_.reset();
+  seam::ProcessPending();
+}
+
+INT_PTR MainDialogFixture::RunMainDialogModal(const std::function<void(CPelmoraDlg&)>& script) {
+  DestroyMainDialog();
+  CPelmoraDlg dlg;
+  // The script waits for the dialog's own loop: log lines of the start pump
+  // messages while OnInitDialog runs.
+  auto waits = std::make_shared<int>(0);
+  auto step = std::make_shared<std::function<void()>>();
+  *step = [&dlg, &script, waits, step]() {
+    if (seam::CurrentModalDialog() != dlg.m_hWnd || dlg.m_hWnd == nullptr) {
+      if (++*waits < kMaxModalStartWaits) {
+        seam::PostTask(*step);
+      } else {
+        ADD_FAILURE() << "the main dialog's modal loop did not start";
+      }
+      return;
+    }
+    script(dlg);
+    if (dlg.m_hWnd != nullptr && IsWindow(dlg.m_hWnd) && seam::CurrentModalDialog() == dlg.m_hWnd) {
+      dlg.EndDialog(IDCANCEL);
+    }
+  };
+  seam::PostTask(*step);
+  const INT_PTR result = dlg.DoModal();
+  *step = nullptr;  // ends the self-reference
+  return result;
+}
+
+// ---- the log ----
+
+std::string MainDialogFixture::TodaysLogFileName() const {
+  const win::__time64_t now = win::_time64(nullptr);
+  const std::tm* local = win::_localtime64(&now);
+  if (local == nullptr) return {};
+  char name[32];
+  std::snprintf(name, sizeof name, "%04d%02d%02d.log", local->tm_year + 1900, local->tm_mon + 1, local->tm_mday);
+  return name;
+}
+
+std::string MainDialogFixture::WithoutStamp(const std::string& line) {
+  // "hh:mm:ss > text"
+  if (line.size() >= 11 && line[2] == ':' && line[5] == ':' && line.compare(8, 3, " > ") == 0) {
+    return line.substr(11);
+  }
+  return line;
+}
+
+std::vector<std::string> MainDialogFixture::LogFileTexts(const std::string& fileName) const {
+  std::vector<std::string> texts;
+  for (const std::string& line : ReadLines(fileName.empty() ? TodaysLogFileName() : fileName)) {
+    texts.push_back(WithoutStamp(line));
+  }
+  return texts;
+}
+
+std::vector<std::string> MainDialogFixture::LogListItems() const {
+  if (Window() == nullptr) return {};
+  return seam::ListItems(Window(), IDC_LOG);
+}
+
+std::vector<std::string> MainDialogFixture::LogTexts() const {
+  std::vector<std::string> texts;
+  for (const std::string& item : LogListItems()) texts.push_back(WithoutStamp(item));
+  return texts;
+}
+
+void MainDialogFixture::ClearLog() const {
+  if (dialog_) dialog_->m_ListLog.ResetContent();
+}
+
+}  // namespace pelmora_test
+
+// ---- protected handlers ----
+
+void MainDialogTestAccess::OnOK(CPelmoraDlg& dlg) { dlg.OnOK(); }
+void MainDialogTestAccess::OnTimer(CPelmoraDlg& dlg, UINT_PTR id) { dlg.OnTimer(id); }
+void MainDialogTestAccess::OnBnClickedStartMeteredMail(CPelmoraDlg& dlg) { dlg.OnBnClickedStartMeteredMail(); }
+void MainDialogTestAccess::OnCbnSelchangeServer(CPelmoraDlg& dlg) { dlg.OnCbnSelchangeServer(); }
+void MainDialogTestAccess::OnPaint(CPelmoraDlg& dlg) { dlg.OnPaint(); }
+HCURSOR MainDialogTestAccess::OnQueryDragIcon(CPelmoraDlg& dlg) { return dlg.OnQueryDragIcon(); }

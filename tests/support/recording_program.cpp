@@ -1,0 +1,96 @@
+#include "recording_program.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <system_error>
+#include <thread>
+
+namespace fs = std::filesystem;
+
+namespace pelmora_test {
+
+namespace {
+
+constexpr auto kPollInterval = std::chrono::milliseconds(10);
+
+std::vector<std::string> ReadArguments(const fs::path& file) {
+  std::vector<std::string> arguments;
+  std::ifstream in(file, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) arguments.push_back(line);
+  return arguments;
+}
+
+}  // namespace
+
+RecordingPrograms::RecordingPrograms() {
+  std::random_device random;
+  std::error_code error;
+  const fs::path base = fs::temp_directory_path(error);
+  for (int attempt = 0; attempt < 100 && folder_.empty(); ++attempt) {
+    const fs::path candidate = base / ("pelmora-programs-" + std::to_string(random()) + "-" + std::to_string(attempt));
+    if (fs::create_directory(candidate, error)) folder_ = candidate;
+  }
+  if (folder_.empty()) {
+    ADD_FAILURE() << "cannot make a folder for the recording programs";
+    return;
+  }
+  if (const char* path = std::getenv("PATH")) {
+    hadPath_ = true;
+    savedPath_ = path;
+  }
+  setenv("PATH", folder_.c_str(), 1);
+}
+
+RecordingPrograms::~RecordingPrograms() {
+  if (hadPath_) {
+    setenv("PATH", savedPath_.c_str(), 1);
+  } else {
+    unsetenv("PATH");
+  }
+  std::error_code error;
+  if (!folder_.empty()) fs::remove_all(folder_, error);
+}
+
+void RecordingPrograms::Install(const std::string& name) {
+  const fs::path program = folder_ / name;
+  const fs::path records = folder_ / (name + ".records");
+  std::error_code error;
+  fs::create_directories(records, error);
+  // Written to a temporary name first, so a record is complete when it appears.
+  std::ofstream out(program, std::ios::binary | std::ios::trunc);
+  out << "#!/bin/sh\n"
+      << "record='" << (records / "start").string() << ".'$$\n"
+      << ": > \"$record.tmp\"\n"
+      << "for argument in \"$@\"; do printf '%s\\n' \"$argument\" >> \"$record.tmp\"; done\n"
+      << "/bin/mv \"$record.tmp\" \"$record.done\"\n";
+  out.close();
+  fs::permissions(program, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec, error);
+  ASSERT_FALSE(error) << "cannot install " << program;
+}
+
+std::vector<std::vector<std::string>> RecordingPrograms::Starts(const std::string& name) const {
+  std::vector<std::vector<std::string>> starts;
+  std::error_code error;
+  const fs::path records = folder_ / (name + ".records");
+  for (fs::directory_iterator it(records, error), end; !error && it != end; it.increment(error)) {
+    if (it->path().extension() == ".done") starts.push_back(ReadArguments(it->path()));
+  }
+  return starts;
+}
+
+std::vector<std::vector<std::string>> RecordingPrograms::WaitForStarts(const std::string& name, std::size_t count,
+                                                                      std::chrono::milliseconds timeout) const {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  auto starts = Starts(name);
+  while (starts.size() < count && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(kPollInterval);
+    starts = Starts(name);
+  }
+  return starts;
+}
+
+}  // namespace pelmora_test
