@@ -1,0 +1,56 @@
+// Shared by the run-time half's tests: a fresh temporary working directory
+// per test, and whole-file reads and writes that bypass the layer.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/crt.h"
+#include "platform/rt_test_seams.h"
+
+namespace rt_test {
+
+inline std::string ReadFileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+inline void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Makes a fresh folder, makes it the working directory for the test, and puts
+// the old working directory and every seam back afterwards.
+class TempDirTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static std::atomic<int> counter{0};
+        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        oldDir_ = std::filesystem::current_path();
+        dir_ = std::filesystem::temp_directory_path() /
+               ("pelmora_rt_" + std::to_string(stamp) + "_" + std::to_string(counter++));
+        std::filesystem::create_directories(dir_);
+        dir_ = std::filesystem::canonical(dir_);
+        std::filesystem::current_path(dir_);
+    }
+    void TearDown() override {
+        win::test::ResetRuntimeSeams();
+        std::error_code ec;
+        std::filesystem::current_path(oldDir_, ec);
+        std::filesystem::remove_all(dir_, ec);
+    }
+    const std::filesystem::path& Dir() const { return dir_; }
+
+private:
+    std::filesystem::path oldDir_;
+    std::filesystem::path dir_;
+};
+
+}  // namespace rt_test
