@@ -1,0 +1,220 @@
+// The message transfer inside whole sessions: header, body bytes, totals and
+// the queue's rotation, compared byte for byte with what the server received.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <platform/test_seams.h>
+
+#include "res/resource.h"
+#include "session_test_support.h"
+
+namespace smtp_test {
+namespace {
+
+using namespace std::string_literals;
+using Lines = std::vector<std::string>;
+
+std::string Header(const std::string& subject, const std::string& from = "K1ABC",
+                   const std::string& to = "w1aw@127.0.0.1") {
+  return std::string(kDateLine) + "\r\nFrom: " + from + "\r\nTo: " + to + "\r\nSubject: " + subject + "\r\n\r\n";
+}
+
+// The log lines from "Sending" to the second total.
+Lines TransferLog(const std::string& path, const std::string& subject, long inFile, long sent) {
+  return {"Sending " + path, kDateLine, "From: K1ABC", "To: w1aw@127.0.0.1", "Subject: " + subject,
+          "Total of " + std::to_string(inFile) + " characters in file",
+          "Total of " + std::to_string(sent) + " characters successfully sent"};
+}
+
+Lines Slice(const Lines& log, const std::string& first, std::size_t count) {
+  for (std::size_t i = 0; i < log.size(); ++i) {
+    if (log[i] == first) {
+      return Lines(log.begin() + static_cast<long>(i),
+                   log.begin() + static_cast<long>(std::min(log.size(), i + count)));
+    }
+  }
+  return {};
+}
+
+struct BodyCase {
+  const char* name;
+  std::string file;  // bytes on disk
+  std::string body;  // bytes the server receives between the header and the marker
+  long inFile;
+};
+
+class BodyTest : public SmtpSessionTest, public testing::WithParamInterface<BodyCase> {};
+
+TEST_P(BodyTest, SendsTheTextModeBodyWithTheLoneDotRule) {
+  const std::string path = Queue("msgs/BODY.TXT", GetParam().file);
+  const auto session = RunSession();
+  ASSERT_EQ(session.messages.size(), 1u);
+  EXPECT_EQ(session.messages[0], Header("BODY") + GetParam().body);
+  EXPECT_EQ(Slice(LogTexts(), "Sending " + path, 7), TransferLog(path, "BODY", GetParam().inFile, GetParam().inFile));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BodyTest,
+    testing::Values(BodyCase{"Empty", "", "", 0}, BodyCase{"Abc", "abc", "abc", 3},
+                    BodyCase{"CrLfLinesGoOutAsLf", "one\r\ntwo\r\n", "one\ntwo\n", 8},
+                    BodyCase{"LoneDotBetweenCrCrLf", "a\r\r\n.\r\r\nb", "a\r\n. \r\nb", 8},
+                    BodyCase{"LoneDotInCrLfFileIsNotTouched", "a\r\n.\r\nb", "a\n.\nb", 5},
+                    BodyCase{"DotWithTextUnchanged", "a\r\r\n.x\r\r\n..\r\r\n", "a\r\n.x\r\n..\r\n", 11},
+                    BodyCase{"CtrlZEndsTheBody", "abc\x1A" "def", "abc", 3},
+                    BodyCase{"NulIsLeftOut", "ab\0cd\0"s, "abcd", 4},
+                    BodyCase{"NulCannotHideALoneDot", "a\r\r\n.\0\r\r\nb"s, "a\r\n. \r\nb", 8},
+                    BodyCase{"LoneCrAtTheEnd", "end\r", "end\r", 4}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SmtpSessionTest, LeadingLoneDotGoesOutUnchanged) {
+  const std::string path = Queue("msgs/DOT.TXT", ".\r\r\nabc");
+  RunSession();
+  const auto session = Server().Session(0);
+  // The dot follows the header's empty line as it is.
+  EXPECT_NE(session.received.find(Header("DOT") + ".\r\nabc\r\n.\r\n"), std::string::npos);
+  EXPECT_EQ(Slice(LogTexts(), "Sending " + path, 7), TransferLog(path, "DOT", 6, 6));
+}
+
+TEST_F(SmtpSessionTest, LoneDotLineGivesTheSameBytesWhereverTheReadsDivideIt) {
+  // The lone-dot line "\r\n.\r\n" (CR CR LF in the file) placed so that a
+  // 512-byte read ends before, inside and after each of its bytes.
+  std::vector<std::pair<std::string, std::string>> files;
+  for (std::size_t lead = 503; lead <= 513; ++lead) {
+    const std::string filler(lead, 'F');
+    const std::string name = "split/AT" + std::to_string(lead) + ".txt";
+    files.emplace_back(Queue(name, filler + "\r\r\n.\r\r\nTAIL" + std::string(600, 'T')),
+                       filler + "\r\n. \r\nTAIL" + std::string(600, 'T'));
+  }
+  const auto session = RunSession();
+  ASSERT_EQ(session.messages.size(), files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string title = "AT" + std::to_string(503 + i);
+    EXPECT_EQ(session.messages[i], Header(title) + files[i].second) << title;
+    const long total = static_cast<long>(files[i].second.size());
+    EXPECT_EQ(Slice(LogTexts(), "Sending " + files[i].first, 7), TransferLog(files[i].first, title, total, total));
+  }
+}
+
+TEST_F(SmtpSessionTest, ALargeFileGoesOutWhole) {
+  // About 1.5 MB of lines: some lone dots, some dotted text, CR CR LF line ends.
+  std::string file;
+  std::string body;
+  for (int i = 0; file.size() < 1500000; ++i) {
+    std::string line = (i % 7 == 3) ? "." : (i % 11 == 5 ? ".." + std::to_string(i) : "LINE " + std::to_string(i));
+    if (i > 0) {
+      file += "\r\r\n";
+      body += "\r\n";
+    }
+    file += line;
+    body += (line == "." && i > 0) ? ". " : line;
+  }
+  file += "\r\r\nEND";
+  body += "\r\nEND";
+  Queue("big/LARGE.TXT", file);
+  const auto session = RunSession();
+  ASSERT_EQ(session.messages.size(), 1u);
+  EXPECT_EQ(session.messages[0].size(), Header("LARGE").size() + body.size());
+  EXPECT_TRUE(session.messages[0] == Header("LARGE") + body);
+  const Lines log = LogTexts();
+  EXPECT_NE(std::find(log.begin(), log.end(),
+                      "Total of " + std::to_string(body.size()) + " characters successfully sent"),
+            log.end());
+}
+
+TEST_F(SmtpSessionTest, SubjectTextThatIsNotDefaultIsTheTitleOfEveryMessage) {
+  Dialog().m_EditSubject.SetWindowText("default bulletin");
+  Queue("q/QST.NEWS.TXT", "A");
+  Queue("q/NOTES", "B");
+  const auto session = RunSession();
+  ASSERT_EQ(session.messages.size(), 2u);
+  EXPECT_EQ(session.messages[0], Header("default bulletin") + "A");
+  EXPECT_EQ(session.messages[1], Header("default bulletin") + "B");
+  EXPECT_EQ(seam::ControlText(Window(), IDC_SUBJECT), "default bulletin");
+}
+
+TEST_F(SmtpSessionTest, DefaultSubjectTakesTheFileNameUpToItsFirstDot) {
+  Dialog().m_EditSubject.SetWindowText("Default");
+  Queue("news.d/QST.NEWS.TXT", "A");
+  Queue("news.d/NOTES", "B");
+  Queue("news.d/.hidden", "C");
+  Dialog().m_EditMailFrom.SetWindowText("W1AW <w1aw@arrl.net>");
+  const auto session = RunSession();
+  ASSERT_EQ(session.messages.size(), 3u);
+  EXPECT_EQ(session.messages[0], Header("QST", "W1AW <w1aw@arrl.net>") + "A");
+  EXPECT_EQ(session.messages[1], Header("NOTES", "W1AW <w1aw@arrl.net>") + "B");
+  EXPECT_EQ(session.messages[2], Header("", "W1AW <w1aw@arrl.net>") + "C");
+  // The session's own Subject text is back at the end.
+  EXPECT_EQ(seam::ControlText(Window(), IDC_SUBJECT), "Default");
+}
+
+TEST_F(SmtpSessionTest, ThreeFilesThreePassesLeaveTheQueueInItsFirstOrder) {
+  const Lines queued = {Queue("q/FIRST.txt", "1"), Queue("q/SECOND.txt", "2"), Queue("q/THIRD.txt", "3")};
+  const auto session = RunSession();
+  ASSERT_EQ(session.messages.size(), 3u);
+  EXPECT_EQ(session.messages[0], Header("FIRST") + "1");
+  EXPECT_EQ(session.messages[1], Header("SECOND") + "2");
+  EXPECT_EQ(session.messages[2], Header("THIRD") + "3");
+  EXPECT_EQ(QueueItems(), queued);
+}
+
+TEST_F(SmtpSessionTest, SendNextWalksThroughTheQueue) {
+  const std::string first = Queue("q/FIRST.txt", "1");
+  const std::string second = Queue("q/SECOND.txt", "2");
+  const std::string third = Queue("q/THIRD.txt", "3");
+  seam::Click(Window(), IDC_SEND_NEXT);
+  ASSERT_TRUE(Server().WaitForEndedSessions(1, kSessionWait));
+  EXPECT_EQ(Server().Session(0).messages, Lines{Header("FIRST") + "1"});
+  EXPECT_EQ(QueueItems(), (Lines{second, third, first}));
+  EXPECT_FALSE(Dialog().m_sendNextOnly);
+
+  seam::Click(Window(), IDC_SEND_NEXT);
+  ASSERT_TRUE(Server().WaitForEndedSessions(2, kSessionWait));
+  EXPECT_EQ(Server().Session(1).messages, Lines{Header("SECOND") + "2"});
+  EXPECT_EQ(QueueItems(), (Lines{third, first, second}));
+}
+
+TEST_F(SmtpSessionTest, MissingHeadFileEndsTheSessionWithQuit) {
+  const std::string missing = (WorkDir() / "q" / "GONE.txt").string();
+  Dialog().m_ListQueue.AddString(missing.c_str());
+  const std::string second = Queue("q/SECOND.txt", "2");
+  const std::string third = Queue("q/THIRD.txt", "3");
+  const auto session = RunSession();
+  const std::string local = LocalName();
+
+  EXPECT_TRUE(session.messages.empty());
+  EXPECT_EQ(session.received, "HELO from " + local +
+                                  "\r\nMAIL FROM:<Pelmora_21p0@127.0.0.1>\r\nRCPT TO:<w1aw@127.0.0.1>\r\n"
+                                  "DATA w1aw@127.0.0.1\r\nQUIT " + local + "\r\n");
+  const Lines log = LogTexts();
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(Lines(log.end() - 3, log.end()),
+            (Lines{"354 end data with <CR><LF>.<CR><LF>", "Unable to open " + missing + ", quitting", "QUIT " + local}));
+  EXPECT_EQ(QueueItems(), (Lines{second, third}));
+  EXPECT_EQ(win::test::WsaStartupCount(), 0);
+}
+
+TEST_F(SmtpSessionTest, EmptyHeadItemSendsNothingAndStaysAtTheHead) {
+  Dialog().m_ListQueue.AddString("");
+  const std::string second = Queue("q/SECOND.txt", "2");
+  Dialog().m_sendNextOnly = true;
+  const auto session = RunSession();
+  Dialog().m_sendNextOnly = false;
+  const std::string local = LocalName();
+
+  EXPECT_TRUE(session.messages.empty());
+  EXPECT_EQ(session.received, "HELO from " + local +
+                                  "\r\nMAIL FROM:<Pelmora_21p0@127.0.0.1>\r\nRCPT TO:<w1aw@127.0.0.1>\r\n"
+                                  "DATA w1aw@127.0.0.1\r\n");
+  const Lines log = LogTexts();
+  ASSERT_GE(log.size(), 4u);
+  // The server still waits for the data: the reply to the end of data times out.
+  EXPECT_EQ(Lines(log.end() - 4, log.end()),
+            (Lines{"354 end data with <CR><LF>.<CR><LF>", kTimeoutLine, "[Socket Closed]", "QUIT " + local}));
+  EXPECT_EQ(QueueItems(), (Lines{"", second}));
+}
+
+}  // namespace
+}  // namespace smtp_test

@@ -1,0 +1,133 @@
+// A real main dialog and a scripted server on loopback, for tests of whole
+// sessions. Reply waits are scaled so that an 80-second time-out passes in
+// a fraction of a second, and the clock is fixed so the Date line is known.
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <platform/rt_test_seams.h>
+#include <platform/test_seams.h>
+#include <platform/winsock.h>
+
+#include "app/pelmora_dlg.h"
+#include "res/resource.h"
+#include "support/main_dialog_fixture.h"
+#include "support/scripted_smtp_server.h"
+
+namespace smtp_test {
+
+using namespace std::chrono_literals;
+
+// 80 s of reply wait become 400 ms, the one-second pause before the reply to
+// DATA 5 ms.
+inline constexpr double kWaitScale = 0.005;
+// The fixture's clock: 2026-03-14 10:00:00, local time = UTC.
+inline constexpr char kDateLine[] = "Date: Sat Mar 14 10:00:00 2026";
+inline constexpr char kLogStamp[] = "10:00:00 > ";
+inline constexpr auto kSessionWait = 10s;
+
+inline constexpr char kDefaultSubject[] = "Default (To use file name as subject, do not change this line)";
+inline constexpr char kTimeoutLine[] = "Mail send aborted: exceeded timeout, closing socket";
+
+class SmtpSessionTest : public pelmora_test::MainDialogFixture {
+ protected:
+  void SetUp() override {
+    MainDialogFixture::SetUp();
+    if (HasFatalFailure()) return;
+    win::test::SetSocketWaitScale(kWaitScale);
+    server_ = std::make_unique<ScriptedSmtpServer>();
+    ASSERT_TRUE(server_->Listening());
+    SetFields("w1aw", "K1ABC", kDefaultSubject, "127.0.0.1", std::to_string(server_->Port()));
+    Dialog().m_CheckMetered.SetCheck(BST_UNCHECKED);
+    Dialog().m_ListQueue.ResetContent();
+    ClearLog();
+  }
+
+  void TearDown() override {
+    server_.reset();
+    MainDialogFixture::TearDown();
+  }
+
+  ScriptedSmtpServer& Server() { return *server_; }
+
+  std::vector<std::string> QueueItems() const { return seam::ListItems(Window(), IDC_QUEUE); }
+
+  void SetFields(const std::string& server, const std::string& mailFrom, const std::string& subject,
+                 const std::string& address, const std::string& port) {
+    Dialog().m_ComboServer.SetWindowText(server.c_str());
+    Dialog().m_EditMailFrom.SetWindowText(mailFrom.c_str());
+    Dialog().m_EditSubject.SetWindowText(subject.c_str());
+    Dialog().m_ComboAddress.SetWindowText(address.c_str());
+    Dialog().m_ComboPort.SetWindowText(port.c_str());
+  }
+
+  // Writes a message file and appends its path to the queue.
+  std::string Queue(const std::string& name, const std::string& bytes) {
+    const std::string path = WriteFile(name, bytes);
+    Dialog().m_ListQueue.AddString(path.c_str());
+    return path;
+  }
+
+  // Runs one session and waits for the server to see it end.
+  SmtpSessionRecord RunSession() {
+    const std::size_t before = server_->SessionCount();
+    Dialog().SendQueuedMail();
+    if (server_->SessionCount() == before) {
+      return {};
+    }
+    EXPECT_TRUE(server_->WaitForEndedSessions(before + 1, kSessionWait));
+    return server_->Session(before);
+  }
+
+  // The local name as the session makes it, from the same layer calls.
+  static std::string LocalName() {
+    win::WSADATA data{};
+    win::WSAStartup(win::MAKEWORD(2, 2), &data);
+    std::array<char, 256> host{};
+    std::string name = "NoBody";
+    if (win::gethostname(host.data(), static_cast<int>(host.size())) == 0) {
+      name = host.data();
+      win::addrinfo hints{};
+      hints.ai_family = win::AF_INET;
+      hints.ai_socktype = win::SOCK_STREAM;
+      hints.ai_protocol = win::IPPROTO_TCP;
+      win::addrinfo* list = nullptr;
+      if (win::getaddrinfo(host.data(), nullptr, &hints, &list) == 0 && list != nullptr) {
+        std::array<char, 22> dotted{};
+        const auto* address = reinterpret_cast<const win::sockaddr_in*>(list->ai_addr);
+        if (win::inet_ntop(win::AF_INET, &address->sin_addr, dotted.data(), dotted.size()) != nullptr) {
+          name += " [" + std::string(dotted.data()) + "]";
+        }
+      }
+      if (list != nullptr) win::freeaddrinfo(list);
+    }
+    win::WSACleanup();
+    return name;
+  }
+
+  // The command lines the server received, in order (message data excluded).
+  static std::vector<std::string> CommandLines(const SmtpSessionRecord& session) {
+    std::vector<std::string> lines;
+    for (const auto& command : session.commands) {
+      if (command.event != SmtpEvent::EndOfData) lines.push_back(command.text);
+    }
+    return lines;
+  }
+
+  static int CountOf(const std::vector<std::string>& lines, const std::string& prefix) {
+    int count = 0;
+    for (const auto& line : lines) count += line.rfind(prefix, 0) == 0 ? 1 : 0;
+    return count;
+  }
+
+ private:
+  std::unique_ptr<ScriptedSmtpServer> server_;
+};
+
+}  // namespace smtp_test

@@ -1,0 +1,474 @@
+// Whole sessions: the real main dialog against the scripted server over
+// loopback TCP.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <platform/rt_test_seams.h>
+#include <platform/test_seams.h>
+
+#include "res/resource.h"
+#include "session_test_support.h"
+#include "smtp/smtp_session.h"
+
+namespace smtp_test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr char kNotSocket[] = "WSAENOTSOCK - The descriptor is not a socket.";
+constexpr char kRefused[] = "WSAECONNREFUSED - Connection refused. The attempt to connect was forcefully rejected. ";
+
+// What a read on the closed socket logs: the wait's error and the marker.
+void AppendFailedRead(Lines& lines) {
+  lines.push_back(kNotSocket);
+  lines.push_back("[WSA Error]");
+}
+
+Lines Concat(Lines a, const Lines& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+Lines ConnectedLog(const std::string& host = "127.0.0.1") {
+  return {host, "Resolving [" + host + "]", "Opening connection to " + host, "Connected"};
+}
+
+TEST_F(SmtpSessionTest, OneMessageLogAndWireLineByLine) {
+  const std::string path = Queue("Data/W1AW.txt", "QST DE W1AW\r\nNR 1\r\n");
+  const auto session = RunSession();
+  const std::string local = LocalName();
+
+  const std::string header =
+      std::string(kDateLine) + "\r\nFrom: K1ABC\r\nTo: w1aw@127.0.0.1\r\nSubject: W1AW\r\n\r\n";
+  EXPECT_EQ(session.received, "HELO from " + local + "\r\n" +
+                                  "MAIL FROM:<Pelmora_21p0@127.0.0.1>\r\n"
+                                  "RCPT TO:<w1aw@127.0.0.1>\r\n"
+                                  "DATA w1aw@127.0.0.1\r\n" +
+                                  header + "QST DE W1AW\nNR 1\n" + "\r\n.\r\n" +
+                                  "RSET 250 2.0.0 queued as 42\r\n"
+                                  "QUIT " + local + "\r\n");
+  const Lines expected = Concat(ConnectedLog(), {"220 rtty.test ESMTP scripted",
+                                                 "HELO from " + local,
+                                                 "250 rtty.test hello",
+                                                 "MAIL FROM:<Pelmora_21p0@127.0.0.1>",
+                                                 "250 2.1.0 sender ok",
+                                                 "RCPT TO:<w1aw@127.0.0.1>",
+                                                 "250 2.1.5 recipient ok",
+                                                 "DATA w1aw@127.0.0.1",
+                                                 "354 end data with <CR><LF>.<CR><LF>",
+                                                 "Sending " + path,
+                                                 kDateLine,
+                                                 "From: K1ABC",
+                                                 "To: w1aw@127.0.0.1",
+                                                 "Subject: W1AW",
+                                                 "Total of 17 characters in file",
+                                                 "Total of 17 characters successfully sent",
+                                                 "250 2.0.0 queued as 42",
+                                                 "RSET 250 2.0.0 queued as 42",
+                                                 "QUIT " + local});
+  EXPECT_EQ(LogTexts(), expected);
+
+  // The day's log file holds the same lines, each ending in CR LF.
+  std::string fileLines;
+  for (const auto& line : expected) fileLines += kLogStamp + line + "\r\n";
+  const std::string logFile = ReadFile(TodaysLogFileName());
+  ASSERT_GE(logFile.size(), fileLines.size());
+  EXPECT_EQ(logFile.substr(logFile.size() - fileLines.size()), fileLines);
+
+  // Everything the session set up is undone.
+  EXPECT_EQ(QueueItems(), Lines{path});
+  EXPECT_EQ(seam::ControlText(Window(), IDC_SUBJECT), kDefaultSubject);
+  EXPECT_FALSE(seam::ControlReadOnly(Window(), IDC_SUBJECT));
+  EXPECT_TRUE(seam::ControlEnabled(Window(), IDOK));
+  EXPECT_EQ(win::test::WsaStartupCount(), 0);
+  EXPECT_FALSE(g_sessionRunning);
+  EXPECT_STREQ(Dialog().m_mailbox.data(), "w1aw");
+}
+
+struct CountCase {
+  const char* name;
+  bool metered;
+  bool sendNextOnly;
+  std::size_t messages;
+};
+
+class MessageCountTest : public SmtpSessionTest, public testing::WithParamInterface<CountCase> {};
+
+TEST_P(MessageCountTest, SendsAsManyMessagesAsTheModeAllows) {
+  Lines queued;
+  for (int i = 1; i <= 5; ++i) {
+    queued.push_back(Queue("q/MSG" + std::to_string(i) + ".txt", "MESSAGE " + std::to_string(i)));
+  }
+  Dialog().m_CheckMetered.SetCheck(GetParam().metered ? BST_CHECKED : BST_UNCHECKED);
+  Dialog().m_sendNextOnly = GetParam().sendNextOnly;
+  const auto session = RunSession();
+  Dialog().m_sendNextOnly = false;
+
+  ASSERT_EQ(session.messages.size(), GetParam().messages);
+  const Lines commands = CommandLines(session);
+  EXPECT_EQ(CountOf(commands, "HELO "), 1);
+  EXPECT_EQ(CountOf(commands, "DATA "), static_cast<int>(GetParam().messages));
+  EXPECT_EQ(CountOf(commands, "RSET "), static_cast<int>(GetParam().messages));
+  EXPECT_EQ(CountOf(commands, "QUIT "), 1);
+  for (std::size_t i = 0; i < session.messages.size(); ++i) {
+    EXPECT_NE(session.messages[i].find("Subject: MSG" + std::to_string(i + 1) + "\r\n\r\nMESSAGE "), std::string::npos);
+  }
+  // Each message sent went from the head to the tail.
+  Lines rotated(queued.begin() + static_cast<long>(GetParam().messages), queued.end());
+  rotated.insert(rotated.end(), queued.begin(), queued.begin() + static_cast<long>(GetParam().messages));
+  EXPECT_EQ(QueueItems(), rotated);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, MessageCountTest,
+                         testing::Values(CountCase{"WholeQueue", false, false, 5},
+                                         CountCase{"Metered", true, false, 1},
+                                         CountCase{"SendNextOnly", false, true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class ForbiddenSenderSessionTest : public SmtpSessionTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ForbiddenSenderSessionTest, RefusesWithABoxAndStopsMeteredMail) {
+  Queue("q/A.txt", "A");
+  seam::Click(Window(), IDC_START_METERED);  // metered mail on: box checked, timer 1 running
+  ASSERT_TRUE(seam::IsTimerRunning(Window(), 1));
+  Dialog().m_EditMailFrom.SetWindowText(GetParam());
+  ClearLog();
+
+  Dialog().SendQueuedMail();
+
+  const auto boxes = seam::TakeMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Mail From \"NoBody\" is not allowed, please change");
+  EXPECT_EQ(boxes[0].caption, "Incorrect MailFrom Address");
+  EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_ICONEXCLAMATION | MB_OK));
+  EXPECT_EQ(boxes[0].owner, Window());
+  EXPECT_EQ(Dialog().m_CheckMetered.GetCheck(), BST_UNCHECKED);
+  EXPECT_FALSE(seam::IsTimerRunning(Window(), 1));
+  EXPECT_EQ(seam::ControlText(Window(), IDC_COUNTDOWN), "Disabled");
+  EXPECT_TRUE(LogTexts().empty());
+  EXPECT_FALSE(Server().WaitForEndedSessions(1, 100ms));
+  EXPECT_EQ(Server().SessionCount(), 0u);
+  EXPECT_FALSE(seam::ControlReadOnly(Window(), IDC_SUBJECT));
+  EXPECT_TRUE(seam::ControlEnabled(Window(), IDOK));
+  EXPECT_EQ(win::test::WsaStartupCount(), 0);
+  EXPECT_EQ(QueueItems().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Senders, ForbiddenSenderSessionTest,
+                         testing::Values("NoBody", "nobody", "NOBODY", "k1abc.NoBoDy@arrl.net", "SOMENOBODYHERE"));
+
+struct MailboxCase {
+  const char* serverText;
+  const char* mailbox;
+};
+
+class ServerMailboxTest : public SmtpSessionTest, public testing::WithParamInterface<MailboxCase> {};
+
+TEST_P(ServerMailboxTest, TakesTheMailboxOfTheFirstMatchingRecord) {
+  auto record = [](const char* name, const char* mailbox) {
+    ServerRecord r;
+    std::snprintf(r.name.data(), r.name.size(), "%s", name);
+    std::snprintf(r.address.data(), r.address.size(), "%s", "127.0.0.1");
+    std::snprintf(r.port.data(), r.port.size(), "%s", "25");
+    std::snprintf(r.mailbox.data(), r.mailbox.size(), "%s", mailbox);
+    return r;
+  };
+  Dialog().m_servers = {record("Ombrel 100", "ombrel100"), record("ROVIZI", "rovizi-first"),
+                        record("Rovizi", "rovizi-second")};
+  Dialog().m_ComboServer.SetWindowText(GetParam().serverText);
+  Queue("q/A.txt", "A");
+  const auto session = RunSession();
+  EXPECT_STREQ(Dialog().m_mailbox.data(), GetParam().mailbox);
+  const Lines commands = CommandLines(session);
+  ASSERT_GE(commands.size(), 4u);
+  EXPECT_EQ(commands[2], "RCPT TO:<" + std::string(GetParam().mailbox) + "@127.0.0.1>");
+  EXPECT_EQ(commands[3], "DATA " + std::string(GetParam().mailbox) + "@127.0.0.1");
+  ASSERT_EQ(session.messages.size(), 1u);
+  EXPECT_NE(session.messages[0].find("\r\nTo: " + std::string(GetParam().mailbox) + "@127.0.0.1\r\n"),
+            std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ServerMailboxTest,
+                         testing::Values(MailboxCase{"rovizi", "rovizi-first"},
+                                         MailboxCase{"OMBREL 100", "ombrel100"},
+                                         MailboxCase{"k1abc-box", "k1abc-box"},
+                                         MailboxCase{"Ombrel", "Ombrel"}));
+
+class InvalidPortTest : public SmtpSessionTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(InvalidPortTest, EndsAfterResolvingWithoutConnecting) {
+  Queue("q/A.txt", "A");
+  Dialog().m_ComboPort.SetWindowText(GetParam());
+  Dialog().SendQueuedMail();
+  EXPECT_EQ(LogTexts(), (Lines{"127.0.0.1", "Resolving [127.0.0.1]", "ERROR -- Invalid Port Number"}));
+  EXPECT_FALSE(Server().WaitForEndedSessions(1, 100ms));
+  EXPECT_EQ(Server().SessionCount(), 0u);
+  EXPECT_FALSE(seam::ControlReadOnly(Window(), IDC_SUBJECT));
+  EXPECT_TRUE(seam::ControlEnabled(Window(), IDOK));
+  EXPECT_EQ(win::test::WsaStartupCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, InvalidPortTest, testing::Values("0", "", "smtp", "65536", "-65536"));
+
+TEST_F(SmtpSessionTest, PortIsCutToSixteenBitsAndReadFromLeadingDigits) {
+  Queue("q/A.txt", "A");
+  for (const std::string& text :
+       {std::to_string(Server().Port() + 65536), std::to_string(Server().Port()) + "abc",
+        "  " + std::to_string(Server().Port())}) {
+    Dialog().m_ComboPort.SetWindowText(text.c_str());
+    const auto session = RunSession();
+    EXPECT_EQ(session.messages.size(), 1u) << "port text " << text;
+  }
+  EXPECT_EQ(Server().SessionCount(), 3u);
+}
+
+TEST_F(SmtpSessionTest, HostIsTheFirstWordOfTheAddress) {
+  Queue("q/A.txt", "A");
+  Dialog().m_ComboAddress.SetWindowText("   127.0.0.1   backup.example.org third");
+  const auto session = RunSession();
+  const Lines log = LogTexts();
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(Lines(log.begin(), log.begin() + 4), ConnectedLog());
+  const Lines commands = CommandLines(session);
+  ASSERT_GE(commands.size(), 3u);
+  EXPECT_EQ(commands[1], "MAIL FROM:<Pelmora_21p0@127.0.0.1>");
+  EXPECT_EQ(commands[2], "RCPT TO:<w1aw@127.0.0.1>");
+}
+
+TEST_F(SmtpSessionTest, AnAddressWithoutAWordGivesAnEmptyHost) {
+  Queue("q/A.txt", "A");
+  Dialog().m_ComboAddress.SetWindowText("    ");
+  Dialog().m_ComboPort.SetWindowText("0");  // whatever the empty host resolves to, nothing is reached
+  Dialog().SendQueuedMail();
+  const Lines log = LogTexts();
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log[0], "Null Received");
+  EXPECT_EQ(log[1], "Resolving []");
+}
+
+TEST_F(SmtpSessionTest, GreetingOtherThan220SendsNoHelo) {
+  Server().SetScript(SmtpScript().On(SmtpEvent::Greeting, ScriptedReply::Say("554 no service here")));
+  const std::string path = Queue("q/A.txt", "A");
+  const auto session = RunSession();
+  Lines expected = Concat(ConnectedLog(), {"554 no service here", "Opening Greeting error, received 554 response",
+                                           kTimeoutLine, "[Socket Closed]",
+                                           "Timed out waiting for first HELO, socket vclosed"});
+  for (int state = 2; state <= 4; ++state) AppendFailedRead(expected);
+  expected.push_back("QUIT " + LocalName());
+  EXPECT_EQ(LogTexts(), expected);
+  EXPECT_EQ(session.received, "");
+  EXPECT_EQ(QueueItems(), Lines{path});
+}
+
+TEST_F(SmtpSessionTest, NoGreetingTimesOut) {
+  Server().SetScript(SmtpScript().On(SmtpEvent::Greeting, ScriptedReply::Silence()));
+  Queue("q/A.txt", "A");
+  const auto session = RunSession();
+  Lines expected = Concat(ConnectedLog(), {kTimeoutLine, "[Socket Closed]",
+                                           "Timed out waiting for greeting, socket closed",
+                                           "unknown error, received [Socket Closed] response"});
+  for (int state = 1; state <= 4; ++state) AppendFailedRead(expected);
+  expected.push_back("QUIT " + LocalName());
+  EXPECT_EQ(LogTexts(), expected);
+  EXPECT_EQ(session.received, "");
+}
+
+TEST_F(SmtpSessionTest, GreetingWithoutACodeIsAnUnknownError) {
+  Server().SetScript(SmtpScript().On(SmtpEvent::Greeting, ScriptedReply::Say("hello there")));
+  Queue("q/A.txt", "A");
+  RunSession();
+  const Lines log = LogTexts();
+  ASSERT_GE(log.size(), 6u);
+  EXPECT_EQ(log[4], "hello there");
+  EXPECT_EQ(log[5], "unknown error, received hello there response");
+}
+
+TEST_F(SmtpSessionTest, GreetingInSeparateReceivesPutsTheDialogueOutOfStep) {
+  Server().SetScript(SmtpScript().On(
+      SmtpEvent::Greeting, ScriptedReply::Pieces({"220-rtty.test first line\r\n", "220 rtty.test second\r\n"}, 30ms)));
+  Queue("q/A.txt", "A");
+  const auto session = RunSession();
+  const Lines log = LogTexts();
+  ASSERT_GE(log.size(), 9u);
+  EXPECT_EQ(log[4], "220-rtty.test first line");
+  EXPECT_EQ(log[5], "HELO from " + LocalName());
+  // State 1 takes the greeting's second line for the reply to HELO.
+  EXPECT_EQ(log[6], "220 rtty.test second");
+  // The reply to HELO then arrives in state 2: RCPT TO goes out without MAIL FROM.
+  EXPECT_EQ(log[7], "250 rtty.test hello");
+  EXPECT_EQ(log[8], "RCPT TO:<w1aw@127.0.0.1>");
+  const Lines commands = CommandLines(session);
+  ASSERT_GE(commands.size(), 2u);
+  EXPECT_EQ(commands[1], "RCPT TO:<w1aw@127.0.0.1>");
+  EXPECT_EQ(CountOf(commands, "MAIL "), 0);
+}
+
+TEST_F(SmtpSessionTest, RejectedRecipientTimesOutAndLaterPassesFailAtOnce) {
+  const std::string logBefore = ReadFile(TodaysLogFileName());
+  Server().SetScript(SmtpScript().On(SmtpEvent::Rcpt, ScriptedReply::Say("550 5.1.1 no such mailbox")));
+  const Lines queued = {Queue("q/A.txt", "A"), Queue("q/B.txt", "B")};
+  const auto session = RunSession();
+  const std::string local = LocalName();
+
+  Lines expected = Concat(ConnectedLog(), {"220 rtty.test ESMTP scripted", "HELO from " + local,
+                                           "250 rtty.test hello", "MAIL FROM:<Pelmora_21p0@127.0.0.1>",
+                                           "250 2.1.0 sender ok", "RCPT TO:<w1aw@127.0.0.1>",
+                                           "550 5.1.1 no such mailbox", kTimeoutLine, "[Socket Closed]",
+                                           "Timed out waiting for first DATA OK 354, socket closed"});
+  for (int state = 1; state <= 4; ++state) AppendFailedRead(expected);
+  expected.push_back("QUIT " + local);
+  EXPECT_EQ(LogTexts(), expected);
+  EXPECT_EQ(session.received,
+            "HELO from " + local + "\r\nMAIL FROM:<Pelmora_21p0@127.0.0.1>\r\nRCPT TO:<w1aw@127.0.0.1>\r\n");
+  EXPECT_EQ(QueueItems(), queued);
+
+  // Nothing written after the socket was closed reached another file: the
+  // day's log holds exactly the session's lines.
+  std::string fileLines;
+  for (const auto& line : expected) fileLines += kLogStamp + line + "\r\n";
+  EXPECT_EQ(ReadFile(TodaysLogFileName()), logBefore + fileLines);
+  EXPECT_EQ(win::test::WsaStartupCount(), 0);
+}
+
+TEST_F(SmtpSessionTest, RefusedConnectionLogsTheWinsockText) {
+  std::uint16_t closedPort = 0;
+  {
+    ScriptedSmtpServer gone;
+    closedPort = gone.Port();
+  }
+  Queue("q/A.txt", "A");
+  Dialog().m_ComboPort.SetWindowText(std::to_string(closedPort).c_str());
+  Dialog().SendQueuedMail();
+  const Lines expected = {"127.0.0.1", "Resolving [127.0.0.1]", "Opening connection to 127.0.0.1", kRefused,
+                          "Connection Failed"};
+  EXPECT_EQ(LogTexts(), expected);
+  // The trailing blank reaches the log file.
+  EXPECT_NE(ReadFile(TodaysLogFileName()).find(std::string(kLogStamp) + kRefused + "\r\n"), std::string::npos);
+  EXPECT_FALSE(seam::ControlReadOnly(Window(), IDC_SUBJECT));
+  EXPECT_TRUE(seam::ControlEnabled(Window(), IDOK));
+  EXPECT_EQ(win::test::WsaStartupCount(), 0);
+}
+
+TEST_F(SmtpSessionTest, UnresolvableHost) {
+  Queue("q/A.txt", "A");
+  Dialog().m_ComboAddress.SetWindowText("nohost.invalid");
+  Dialog().SendQueuedMail();
+  EXPECT_EQ(LogTexts(), (Lines{"nohost.invalid", "Resolving [nohost.invalid]", "Error Code 11001",
+                               "Can't resolve [nohost.invalid], error 11001"}));
+  EXPECT_EQ(Server().SessionCount(), 0u);
+  EXPECT_EQ(win::test::WsaStartupCount(), 0);
+  EXPECT_TRUE(seam::ControlEnabled(Window(), IDOK));
+}
+
+TEST_F(SmtpSessionTest, EmptyQueueHasNothingToSend) {
+  Dialog().SendQueuedMail();
+  EXPECT_EQ(LogTexts(), Lines{"Nothing to send"});
+  EXPECT_EQ(Server().SessionCount(), 0u);
+  EXPECT_FALSE(seam::ControlReadOnly(Window(), IDC_SUBJECT));
+  EXPECT_TRUE(seam::ControlEnabled(Window(), IDOK));
+  EXPECT_EQ(win::test::WsaStartupCount(), 0);
+}
+
+TEST_F(SmtpSessionTest, FailedWinsockStartupEndsAtOnce) {
+  Queue("q/A.txt", "A");
+  win::test::FailNextWsaStartup(10091);
+  Dialog().SendQueuedMail();
+  EXPECT_EQ(LogTexts(), Lines{"Error Code 10091"});
+  EXPECT_EQ(Server().SessionCount(), 0u);
+  EXPECT_TRUE(seam::ControlEnabled(Window(), IDOK));
+  EXPECT_EQ(win::test::WsaStartupCount(), 0);
+}
+
+TEST_F(SmtpSessionTest, HostNameFailureGreetsAsNoBody) {
+  win::test::FailNextGethostname(10050);
+  Queue("q/A.txt", "A");
+  const auto session = RunSession();
+  const Lines log = LogTexts();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[0], "Local Host Name Error");
+  EXPECT_EQ(log[1], "WSAENETDOWN - Network is down. A socket operation encountered a dead network.");
+  EXPECT_EQ(Lines(log.begin() + 2, log.begin() + 6), ConnectedLog());
+  const Lines commands = CommandLines(session);
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands.front(), "HELO from NoBody");
+  EXPECT_EQ(commands.back(), "QUIT NoBody");
+  EXPECT_EQ(session.messages.size(), 1u);
+}
+
+TEST_F(SmtpSessionTest, LongReplyIsReadIn128ByteReceives) {
+  const std::string greeting = "220 " + std::string(194, 'x') + "\r\n";
+  ASSERT_EQ(greeting.size(), 200u);
+  Server().SetScript(SmtpScript()
+                         .On(SmtpEvent::Greeting, ScriptedReply::Say(greeting))
+                         .On(SmtpEvent::Helo, ScriptedReply::Silence()));
+  Queue("q/A.txt", "A");
+  RunSession();
+  const Lines log = LogTexts();
+  ASSERT_GE(log.size(), 7u);
+  EXPECT_EQ(log[4], greeting.substr(0, 128));
+  EXPECT_EQ(log[5], "HELO from " + LocalName());
+  EXPECT_EQ(log[6], std::string(70, 'x'));  // the other 72 bytes, cut at their CR LF
+}
+
+TEST_F(SmtpSessionTest, LongFieldsAreCutToTheLineAndKeepTheirLineEnds) {
+  const std::string mailbox(255, 'm');
+  Dialog().m_ComboServer.SetWindowText(mailbox.c_str());
+  Queue("q/A.txt", "A");
+  const auto session = RunSession();
+  const Lines commands = CommandLines(session);
+  ASSERT_GE(commands.size(), 4u);
+  EXPECT_EQ(commands[2], "RCPT TO:<" + mailbox + "@127.0.0.1>");
+  EXPECT_EQ(commands[3], "DATA " + mailbox + "@127.0.0.1");
+  EXPECT_EQ(session.messages.size(), 1u);
+  EXPECT_EQ(CountOf(commands, "QUIT "), 1);
+}
+
+TEST_F(SmtpSessionTest, TriggersDuringASessionStartNothing) {
+  const Lines queued = {Queue("q/A.txt", "A"), Queue("q/B.txt", "B"), Queue("q/C.txt", "C")};
+  bool sawReadOnlySubject = false;
+  bool sawSendMailDisabled = false;
+  bool sawRunning = false;
+  // Dispatched by the first pump inside the session.
+  seam::PostClick(Window(), IDC_SEND_NEXT);
+  seam::PostTask([&] {
+    sawRunning = g_sessionRunning;
+    sawReadOnlySubject = seam::ControlReadOnly(Window(), IDC_SUBJECT);
+    sawSendMailDisabled = !seam::ControlEnabled(Window(), IDOK);
+    Dialog().m_ComboServer.SetWindowText("other-box");
+    g_mainDlg->SendNextOnly();
+    g_mainDlg->SendQueuedMail();
+    seam::PressKey(Window(), seam::Key::Enter);
+    Dialog().m_ComboServer.SetWindowText("w1aw");
+  });
+  const auto session = RunSession();
+  EXPECT_TRUE(sawRunning);
+  EXPECT_TRUE(sawReadOnlySubject);
+  EXPECT_TRUE(sawSendMailDisabled);
+  EXPECT_EQ(session.messages.size(), 3u);
+  EXPECT_EQ(CountOf(LogTexts(), "Resolving ["), 1);
+  EXPECT_FALSE(Server().WaitForEndedSessions(2, 200ms));
+  EXPECT_EQ(Server().SessionCount(), 1u);
+  EXPECT_EQ(QueueItems(), queued);
+  EXPECT_STREQ(Dialog().m_mailbox.data(), "w1aw");
+  EXPECT_FALSE(Dialog().m_sendNextOnly);
+  EXPECT_FALSE(g_sessionRunning);
+}
+
+TEST_F(SmtpSessionTest, ThreeMessagesOneSessionOneQuitOneClose) {
+  const Lines queued = {Queue("q/A.txt", "A"), Queue("q/B.txt", "B"), Queue("q/C.txt", "C")};
+  const auto session = RunSession();
+  const Lines commands = CommandLines(session);
+  EXPECT_EQ(CountOf(commands, "HELO "), 1);
+  EXPECT_EQ(CountOf(commands, "MAIL FROM:"), 3);
+  EXPECT_EQ(CountOf(commands, "RSET 250 2.0.0 queued as 42"), 3);
+  EXPECT_EQ(CountOf(commands, "QUIT "), 1);
+  EXPECT_EQ(session.messages.size(), 3u);
+  EXPECT_FALSE(session.closedByServer);
+  EXPECT_EQ(QueueItems(), queued);
+  EXPECT_EQ(Server().SessionCount(), 1u);
+}
+
+}  // namespace
+}  // namespace smtp_test
