@@ -32,7 +32,7 @@ namespace {
 
 constexpr SOCKET kFirstHandle = 0x100;
 constexpr SOCKET kHandleStep = 4;
-constexpr WSA_WORD kHighestVersion = 0x0202;  // 2.2
+constexpr WORD kHighestVersion = 0x0202;  // 2.2
 
 thread_local int t_lastError = 0;
 
@@ -244,7 +244,7 @@ using detail::EntryPtr;
 using detail::FailFromErrno;
 using detail::SetError;
 
-int WSAStartup(WSA_WORD versionRequested, WSADATA* data) {
+int WSAStartup(WORD versionRequested, WSADATA* data) {
     const int forced = detail::g_failNextStartup.exchange(0);
     if (forced != 0) return forced;
     if (data == nullptr) return WSAEFAULT;

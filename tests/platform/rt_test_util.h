@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 #include "platform/crt.h"
@@ -32,10 +33,14 @@ class TempDirTest : public ::testing::Test {
 protected:
     void SetUp() override {
         static std::atomic<int> counter{0};
+        // Test programs may run side by side: the stamp, a random number and a
+        // counter keep their folders apart.
         const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
+        std::random_device random;
         oldDir_ = std::filesystem::current_path();
         dir_ = std::filesystem::temp_directory_path() /
-               ("pelmora_rt_" + std::to_string(stamp) + "_" + std::to_string(counter++));
+               ("pelmora_rt_" + std::to_string(stamp) + "_" + std::to_string(random()) + "_" +
+                std::to_string(counter++));
         std::filesystem::create_directories(dir_);
         dir_ = std::filesystem::canonical(dir_);
         std::filesystem::current_path(dir_);

@@ -38,16 +38,16 @@ using u_char = unsigned char;
 using u_short = std::uint16_t;
 using u_int = unsigned int;
 using u_long = std::uint32_t;
-using WSA_WORD = std::uint16_t;
+using WORD = std::uint16_t;  // the same alias as in crt.h
 
 constexpr SOCKET INVALID_SOCKET = ~static_cast<SOCKET>(0);
 constexpr int SOCKET_ERROR = -1;
 
-constexpr WSA_WORD MAKEWORD(unsigned low, unsigned high) {
-    return static_cast<WSA_WORD>((low & 0xFFu) | ((high & 0xFFu) << 8));
+constexpr WORD MAKEWORD(unsigned low, unsigned high) {
+    return static_cast<WORD>((low & 0xFFu) | ((high & 0xFFu) << 8));
 }
-constexpr unsigned LOBYTE(WSA_WORD w) { return w & 0xFFu; }
-constexpr unsigned HIBYTE(WSA_WORD w) { return (w >> 8) & 0xFFu; }
+constexpr unsigned LOBYTE(WORD w) { return w & 0xFFu; }
+constexpr unsigned HIBYTE(WORD w) { return (w >> 8) & 0xFFu; }
 
 // Winsock error codes.
 constexpr int WSA_NOT_ENOUGH_MEMORY = 8;
@@ -111,8 +111,8 @@ constexpr int WSADESCRIPTION_LEN = 256;
 constexpr int WSASYS_STATUS_LEN = 128;
 
 struct WSADATA {
-    WSA_WORD wVersion;       // the version the caller will use
-    WSA_WORD wHighVersion;   // the highest version offered: 2.2
+    WORD wVersion;       // the version the caller will use
+    WORD wHighVersion;   // the highest version offered: 2.2
     unsigned short iMaxSockets;
     unsigned short iMaxUdpDg;
     char* lpVendorInfo;
@@ -122,7 +122,7 @@ struct WSADATA {
 
 // 0 on success; otherwise the error code itself (WSAVERNOTSUPPORTED for a
 // major version of 0, WSAEFAULT for a null data pointer).
-int WSAStartup(WSA_WORD versionRequested, WSADATA* data);
+int WSAStartup(WORD versionRequested, WSADATA* data);
 int WSACleanup();  // 0, or SOCKET_ERROR (WSANOTINITIALISED) without a start-up
 int WSAGetLastError();
 void WSASetLastError(int error);
