@@ -163,30 +163,47 @@ void MainDialogFixture::DestroyMainDialog() {
   seam::ProcessPending();
 }
 
-INT_PTR MainDialogFixture::RunMainDialogModal(const std::function<void(CPelmoraDlg&)>& script) {
-  DestroyMainDialog();
-  CPelmoraDlg dlg;
-  // The script waits for the dialog's own loop: log lines of the start pump
-  // messages while OnInitDialog runs.
-  auto waits = std::make_shared<int>(0);
-  auto step = std::make_shared<std::function<void()>>();
-  *step = [&dlg, &script, waits, step]() {
-    if (seam::CurrentModalDialog() != dlg.m_hWnd || dlg.m_hWnd == nullptr) {
-      if (++*waits < kMaxModalStartWaits) {
-        seam::PostTask(*step);
+namespace {
+
+bool MainDialogLoopRuns() {
+  return g_mainDlg != nullptr && g_mainDlg->m_hWnd != nullptr && seam::CurrentModalDialog() == g_mainDlg->m_hWnd;
+}
+
+void PostWaiting(std::shared_ptr<std::function<void(CPelmoraDlg&)>> script, int waits) {
+  seam::PostTask([script, waits]() {
+    if (!MainDialogLoopRuns()) {
+      if (waits + 1 < kMaxModalStartWaits) {
+        PostWaiting(script, waits + 1);
       } else {
         ADD_FAILURE() << "the main dialog's modal loop did not start";
       }
       return;
     }
-    script(dlg);
-    if (dlg.m_hWnd != nullptr && IsWindow(dlg.m_hWnd) && seam::CurrentModalDialog() == dlg.m_hWnd) {
-      dlg.EndDialog(IDCANCEL);
-    }
-  };
-  seam::PostTask(*step);
+    (*script)(*g_mainDlg);
+  });
+}
+
+}  // namespace
+
+void MainDialogFixture::PostWhenMainDialogRuns(std::function<void(CPelmoraDlg&)> script) {
+  PostWaiting(std::make_shared<std::function<void(CPelmoraDlg&)>>(std::move(script)), 0);
+}
+
+INT_PTR MainDialogFixture::RunMainDialogModal(const std::function<void(CPelmoraDlg&)>& script) {
+  DestroyMainDialog();
+  auto ended = std::make_shared<bool>(false);
+  CPelmoraDlg dlg;
+  PostWhenMainDialogRuns([&script, ended](CPelmoraDlg& running) {
+    script(running);
+    // Posted after whatever the script posted: a dialog still running then
+    // is ended, so that DoModal returns.
+    seam::PostTask([ended]() {
+      if (!*ended && MainDialogLoopRuns()) g_mainDlg->EndDialog(IDCANCEL);
+    });
+  });
   const INT_PTR result = dlg.DoModal();
-  *step = nullptr;  // ends the self-reference
+  *ended = true;
+  g_mainDlg = nullptr;
   return result;
 }
 

@@ -102,10 +102,16 @@ class MainDialogFixture : public ::testing::Test {
   // Destroys the dialog's window and object (also done by TearDown).
   void DestroyMainDialog();
   // Runs a new dialog modally, as the application does. `script` runs from
-  // the dialog's modal loop once OnInitDialog has returned; if the dialog is
-  // still running when the script returns, it is ended with IDCANCEL.
+  // the dialog's modal loop once OnInitDialog has returned; tasks that it
+  // posts (seam::PostTask) run next, from the same loop while the dialog
+  // runs. A dialog still running after them is ended with IDCANCEL.
   // Returns DoModal's result; the dialog object is gone afterwards.
   INT_PTR RunMainDialogModal(const std::function<void(CPelmoraDlg&)>& script);
+  // Runs `script` from the modal loop of the main dialog that g_mainDlg
+  // names, once that loop runs (for a dialog that the application object
+  // runs itself). The script is dropped with a failure when no such loop
+  // starts within the next kMaxModalStartWaits turns of the queue.
+  static void PostWhenMainDialogRuns(std::function<void(CPelmoraDlg&)> script);
 
   // ---- the log ----
   // "YYYYMMDD.log" of the clock's present local date.

@@ -1,0 +1,267 @@
+// The queue commands on the real dialog: Get Files and Add Multiple Files,
+// Clear All and Clear Entire Queue, Remove Selected Items, the outside
+// programs and the advanced fields.
+#include "app/pelmora_dlg.h"
+#include "res/resource.h"
+#include "support/main_dialog_fixture.h"
+#include "support/recording_program.h"
+
+#include <platform/commdlg.h>
+#include <platform/test_seams.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+using pelmora_test::MainDialogFixture;
+using pelmora_test::RecordingPrograms;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+// Long enough for a program that was started to have recorded its start.
+constexpr auto kNoStartWait = 300ms;
+
+class QueueTest : public MainDialogFixture {
+ protected:
+  void SetUp() override {
+    MainDialogFixture::SetUp();
+    if (HasFatalFailure()) return;
+    fs::create_directories(WorkDir() / "Data" / "with blanks");
+    fs::create_directories(WorkDir() / "elsewhere");
+  }
+
+  Lines Queue() const { return seam::ListItems(Window(), IDC_QUEUE); }
+  void Fill(const Lines& items) const {
+    for (const std::string& item : items) Dialog().m_ListQueue.AddString(item.c_str());
+  }
+  std::string Data(const std::string& name) const { return (WorkDir() / "Data" / name).string(); }
+  bool InWorkDir() const { return fs::equivalent(fs::current_path(), WorkDir()); }
+};
+
+TEST_F(QueueTest, GetFilesWithOneFileAddsItsFullPath) {
+  seam::AnswerNextFileDialog({Data("one.txt")});
+  seam::Click(Window(), IDC_GET_FILES);
+  EXPECT_EQ(Queue(), Lines{Data("one.txt")});
+  EXPECT_TRUE(InWorkDir());
+
+  const auto dialogs = seam::TakeFileDialogs();
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_TRUE(dialogs[0].open);
+  EXPECT_EQ(dialogs[0].title, "Open - Sandrel Scheduler Files to Load");
+  EXPECT_EQ(dialogs[0].initialDir, "./Data");
+  EXPECT_EQ(dialogs[0].filter, "TXT Files (*.txt)|*.txt|DOC Files (*.doc)|*.doc|All Files (*.*)|*.*|");
+  EXPECT_EQ(dialogs[0].flags, 0x206u);
+  EXPECT_EQ(dialogs[0].bufferSize, 6048u);
+  EXPECT_EQ(dialogs[0].defExt, "");
+  EXPECT_EQ(dialogs[0].fileName, "");
+  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+}
+
+TEST_F(QueueTest, ThreeFilesOfOneFolderInTheDialogsOrder) {
+  Fill({"/already/queued.txt"});
+  seam::AnswerNextFileDialog({Data("c.txt"), Data("a.txt"), Data("b.txt")});
+  seam::ChooseMenuCommand(Window(), ID_ADD_MULTIPLE_FILES);
+  EXPECT_EQ(Queue(), (Lines{"/already/queued.txt", Data("c.txt"), Data("a.txt"), Data("b.txt")}));
+  EXPECT_TRUE(InWorkDir());
+}
+
+TEST_F(QueueTest, AFolderEndingInASlashGivesTwoSlashes) {
+  seam::AnswerNextFileDialog({"/a.txt", "/b.txt"});
+  seam::Click(Window(), IDC_GET_FILES);
+  EXPECT_EQ(Queue(), (Lines{"//a.txt", "//b.txt"}));
+  EXPECT_TRUE(InWorkDir());
+}
+
+TEST_F(QueueTest, AFileAlreadyQueuedIsAddedAgain) {
+  for (int i = 0; i < 2; ++i) {
+    seam::AnswerNextFileDialog({Data("with blanks/same file.txt")});
+    seam::Click(Window(), IDC_GET_FILES);
+  }
+  EXPECT_EQ(Queue(), (Lines{Data("with blanks/same file.txt"), Data("with blanks/same file.txt")}));
+}
+
+TEST_F(QueueTest, CancelAfterBrowsingChangesNothing) {
+  Fill({"/q/a.txt"});
+  seam::CancelNextFileDialog((WorkDir() / "elsewhere").string());
+  seam::Click(Window(), IDC_GET_FILES);
+  EXPECT_EQ(Queue(), Lines{"/q/a.txt"});
+  EXPECT_TRUE(InWorkDir());
+  EXPECT_EQ(seam::TakeFileDialogs().size(), 1u);
+  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+}
+
+TEST_F(QueueTest, OkAfterBrowsingElsewhereStillRestoresTheWorkingDirectory) {
+  seam::AnswerNextFileDialog({(WorkDir() / "elsewhere" / "x.txt").string()}, (WorkDir() / "elsewhere").string());
+  seam::Click(Window(), IDC_GET_FILES);
+  EXPECT_EQ(Queue(), Lines{(WorkDir() / "elsewhere" / "x.txt").string()});
+  EXPECT_TRUE(InWorkDir());
+}
+
+TEST_F(QueueTest, PathsLongerThan255CharactersAreSkippedWithOneMessage) {
+  // A folder whose joined paths are 255 characters and more.
+  std::string folder = WorkDir().string() + "/";
+  folder += std::string(240 - folder.size(), 'd');
+  const std::string fits = folder + "/" + std::string(255 - folder.size() - 1, 'f');
+  const std::string tooLong1 = folder + "/" + std::string(255 - folder.size(), 'g');
+  const std::string tooLong2 = folder + "/" + std::string(40, 'h');
+  ASSERT_EQ(fits.size(), 255u);
+  seam::AnswerNextFileDialog({fits, tooLong1, tooLong2});
+  seam::Click(Window(), IDC_GET_FILES);
+  EXPECT_EQ(Queue(), Lines{fits});
+  const auto boxes = seam::TakeMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].text.find(tooLong1), std::string::npos);
+  EXPECT_NE(boxes[0].text.find(tooLong2), std::string::npos);
+  EXPECT_EQ(boxes[0].text.find(fits), std::string::npos);
+  EXPECT_TRUE(InWorkDir());
+}
+
+TEST_F(QueueTest, ClearAllEmptiesQueueAndLogListButNotTheLogFile) {
+  for (UINT way : {0u, static_cast<UINT>(ID_CLEAR_ENTIRE_QUEUE)}) {
+    Fill({"/q/a.txt", "/q/b.txt"});
+    char line[] = "a line before clearing";
+    Dialog().WriteLog(line);
+    const Lines fileBefore = ReadLines("20260314.log");
+    if (way == 0) {
+      seam::Click(Window(), IDC_CLEAR_ALL);
+    } else {
+      seam::ChooseMenuCommand(Window(), way);
+    }
+    EXPECT_TRUE(Queue().empty()) << way;
+    EXPECT_TRUE(LogListItems().empty()) << way;
+    EXPECT_EQ(ReadLines("20260314.log"), fileBefore) << way;
+    EXPECT_EQ(ReadLines("20260314.log").back(), "10:00:00 > a line before clearing");
+  }
+  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+}
+
+TEST_F(QueueTest, RemoveSelectedItemsKeepsTheOthersInOrder) {
+  Fill({"/q/0", "/q/1", "/q/2", "/q/3", "/q/4"});
+  seam::SelectListItem(Window(), IDC_QUEUE, 1);
+  seam::SelectListItem(Window(), IDC_QUEUE, 3, true);
+  ASSERT_EQ(seam::SelectedListItems(Window(), IDC_QUEUE), (std::vector<int>{1, 3}));
+  seam::ChooseMenuCommand(Window(), ID_REMOVE_SELECTED_ITEMS);
+  EXPECT_EQ(Queue(), (Lines{"/q/0", "/q/2", "/q/4"}));
+
+  // Nothing selected: nothing happens, nothing is said.
+  seam::ChooseMenuCommand(Window(), ID_REMOVE_SELECTED_ITEMS);
+  EXPECT_EQ(Queue(), (Lines{"/q/0", "/q/2", "/q/4"}));
+  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+}
+
+TEST_F(QueueTest, OpenFileUsingWithNothingToOpen) {
+  RecordingPrograms programs;
+  for (const char* name : {"notepad.exe", "wordpad.exe", "XVI32.exe"}) programs.Install(name);
+  for (bool emptyQueue : {true, false}) {
+    if (!emptyQueue) Fill({"/q/a.txt"});  // queued but not selected
+    for (UINT id : {ID_OPEN_NOTEPAD, ID_OPEN_WORDPAD, ID_OPEN_HEX_EDITOR}) {
+      seam::ChooseMenuCommand(Window(), id);
+      const auto boxes = seam::TakeMessageBoxes();
+      ASSERT_EQ(boxes.size(), 1u) << id;
+      EXPECT_EQ(boxes[0].text, "Nothing to open, please select a file first");
+      EXPECT_EQ(boxes[0].caption, "Nothing to do");
+      EXPECT_EQ(boxes[0].type, MB_OK);
+      EXPECT_EQ(boxes[0].owner, Window());
+    }
+  }
+  std::this_thread::sleep_for(kNoStartWait);
+  for (const char* name : {"notepad.exe", "wordpad.exe", "XVI32.exe"}) EXPECT_TRUE(programs.Starts(name).empty());
+}
+
+TEST_F(QueueTest, OpenFileUsingStartsTheProgramOncePerSelectedFileWithItsPathAsOneArgument) {
+  RecordingPrograms programs;
+  struct Way {
+    UINT id;
+    const char* program;
+  };
+  for (const Way& way : {Way{ID_OPEN_NOTEPAD, "notepad.exe"}, Way{ID_OPEN_WORDPAD, "wordpad.exe"},
+                         Way{ID_OPEN_HEX_EDITOR, "XVI32.exe"}}) {
+    programs.Install(way.program);
+    Dialog().m_ListQueue.ResetContent();
+    Fill({"/q/first.txt", Data("with blanks/second file.txt"), "/q/third.txt"});
+    seam::SelectListItem(Window(), IDC_QUEUE, 0);
+    seam::SelectListItem(Window(), IDC_QUEUE, 1, true);
+    seam::ChooseMenuCommand(Window(), way.id);
+    EXPECT_TRUE(seam::TakeMessageBoxes().empty()) << way.program;
+    auto starts = programs.WaitForStarts(way.program, 2, 5s);
+    std::sort(starts.begin(), starts.end());
+    EXPECT_EQ(starts, (std::vector<Lines>{{"/q/first.txt"}, {Data("with blanks/second file.txt")}})) << way.program;
+    // Every start succeeded: no item is selected any more.
+    EXPECT_TRUE(seam::SelectedListItems(Window(), IDC_QUEUE).empty());
+    seam::ChooseMenuCommand(Window(), way.id);
+    const auto boxes = seam::TakeMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "Nothing to open, please select a file first");
+  }
+}
+
+TEST_F(QueueTest, AProgramThatIsNotFoundIsReportedOnceAndTheSelectionStays) {
+  RecordingPrograms programs;  // nothing on the PATH
+  Fill({"/q/a.txt", "/q/b.txt", "/q/c.txt"});
+  seam::SelectListItem(Window(), IDC_QUEUE, 0);
+  seam::SelectListItem(Window(), IDC_QUEUE, 2, true);
+  for (UINT id : {ID_OPEN_HEX_EDITOR, ID_OPEN_NOTEPAD, ID_OPEN_WORDPAD}) {
+    seam::ChooseMenuCommand(Window(), id);
+    const auto boxes = seam::TakeMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u) << id;
+    EXPECT_EQ(boxes[0].text, "Application not found");
+    EXPECT_EQ(boxes[0].caption, "Not a Nice Day");
+    EXPECT_EQ(boxes[0].type, MB_OK);
+    EXPECT_EQ(seam::SelectedListItems(Window(), IDC_QUEUE), (std::vector<int>{0, 2})) << id;
+  }
+}
+
+TEST_F(QueueTest, DoubleClickOpensTheCurrentItemInNotepadWithoutQuotes) {
+  RecordingPrograms programs;
+  programs.Install("notepad.exe");
+  Fill({"/q/a.txt", Data("with blanks/b.txt")});
+  seam::DoubleClickListItem(Window(), IDC_QUEUE, 1);
+  const auto starts = programs.WaitForStarts("notepad.exe", 1, 5s);
+  ASSERT_EQ(starts.size(), 1u);
+  // Unquoted, the path's blank splits it as the started program reads it.
+  const std::string path = Data("with blanks/b.txt");
+  const std::size_t blank = path.find(' ');
+  EXPECT_EQ(starts[0], (Lines{path.substr(0, blank), path.substr(blank + 1)}));
+  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+}
+
+TEST_F(QueueTest, DoubleClickWithoutACurrentItemStartsNothing) {
+  RecordingPrograms programs;
+  programs.Install("notepad.exe");
+  SendMessageA(Window(), WM_COMMAND, MAKEWPARAM(IDC_QUEUE, LBN_DBLCLK),
+               reinterpret_cast<LPARAM>(GetDlgItem(Window(), IDC_QUEUE)));
+  std::this_thread::sleep_for(kNoStartWait);
+  EXPECT_TRUE(programs.Starts("notepad.exe").empty());
+  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+}
+
+TEST_F(QueueTest, ToggleAdvancedControlsTwice) {
+  Dialog().m_EditSubject.SetWindowText("kept subject");
+  const int fields[] = {IDC_PORT, IDC_ADDRESS, IDC_SUBJECT};
+  for (int round = 1; round <= 2; ++round) {
+    seam::ChooseMenuCommand(Window(), ID_TOGGLE_ADVANCED_CONTROLS);
+    const bool on = round == 1;
+    EXPECT_EQ(Dialog().m_advancedControls, on);
+    EXPECT_EQ((GetMenuState(GetMenu(Window()), ID_TOGGLE_ADVANCED_CONTROLS, MF_BYCOMMAND) & MF_CHECKED) != 0, on);
+    for (int id : fields) EXPECT_EQ(seam::ControlEnabled(Window(), id), on) << id << " round " << round;
+  }
+  EXPECT_EQ(seam::ControlText(Window(), IDC_SUBJECT), "kept subject");
+}
+
+TEST_F(QueueTest, TheEnabledFieldsTakeTyping) {
+  seam::ChooseMenuCommand(Window(), ID_TOGGLE_ADVANCED_CONTROLS);
+  seam::Type(Window(), IDC_PORT, "2525");
+  seam::Type(Window(), IDC_SUBJECT, "typed subject");
+  EXPECT_EQ(seam::ControlText(Window(), IDC_PORT), "2525");
+  EXPECT_EQ(seam::ControlText(Window(), IDC_SUBJECT), "typed subject");
+}
+
+}  // namespace
