@@ -1,0 +1,181 @@
+// Throughput of real sessions on loopback against the scripted server:
+//   (a) many small queued files in one session,
+//   (b) one large file.
+// Prints wall time, rate and peak resident memory for each. Each case runs
+// in a child process of its own, so that its memory figures start clean.
+//
+//   smtp_bench [--files N] [--file-size BYTES] [--large-mib N] [--only files|large]
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <platform/rt_test_seams.h>
+#include <platform/test_seams.h>
+
+#include "app/pelmora_dlg.h"
+#include "res/pelmora_resources.h"
+#include "res/resource.h"
+#include "support/scripted_smtp_server.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Options {
+  int files = 1000;
+  std::size_t fileSize = 2048;
+  std::size_t largeMiB = 200;
+  std::string only;
+};
+
+double PeakResidentMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
+}
+
+// A text of CR LF lines, `size` bytes long.
+std::string MessageText(std::size_t size, int number) {
+  std::string text;
+  std::string line = "NR " + std::to_string(number) + " RTTY BULLETIN THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG";
+  while (text.size() < size) {
+    text += line.substr(0, std::min(line.size(), size - text.size()));
+    if (text.size() + 2 <= size) text += "\r\n";
+    else if (text.size() < size) text += "X";
+  }
+  return text;
+}
+
+void WriteLargeFile(const std::filesystem::path& path, std::size_t bytes) {
+  std::string block;
+  const std::string line(98, 'R');
+  while (block.size() < 64 * 1024) block += line + "\r\n";
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  std::size_t written = 0;
+  while (written < bytes) {
+    const std::size_t n = std::min(block.size(), bytes - written);
+    out.write(block.data(), static_cast<std::streamsize>(n));
+    written += n;
+  }
+}
+
+struct Session {
+  smtp_test::ScriptedSmtpServer server;
+  std::unique_ptr<CPelmoraDlg> dialog;
+
+  Session() {
+    server.SetKeepBytes(false);
+    seam::StartApplication(&PelmoraResources());
+    seam::SetTestMode(true);
+    dialog = std::make_unique<CPelmoraDlg>();
+    dialog->Create(IDD_PELMORA_DIALOG);
+    dialog->m_ComboServer.SetWindowText("bench");
+    dialog->m_EditMailFrom.SetWindowText("K1ABC");
+    dialog->m_EditSubject.SetWindowText("Default");
+    dialog->m_ComboAddress.SetWindowText("127.0.0.1");
+    dialog->m_ComboPort.SetWindowText(std::to_string(server.Port()).c_str());
+    dialog->m_ListQueue.ResetContent();
+  }
+
+  ~Session() {
+    dialog->DestroyWindow();
+    dialog.reset();
+    g_mainDlg = nullptr;
+  }
+
+  // Runs the session; its wall time in seconds.
+  double Run() {
+    const auto started = Clock::now();
+    dialog->SendQueuedMail();
+    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
+    server.WaitForEndedSessions(1, std::chrono::seconds(30));
+    return seconds;
+  }
+};
+
+int RunFiles(const Options& options, const std::filesystem::path& dir) {
+  Session session;
+  std::filesystem::create_directories(dir / "q");
+  for (int i = 0; i < options.files; ++i) {
+    const auto path = dir / "q" / ("MSG" + std::to_string(i) + ".txt");
+    std::ofstream(path, std::ios::binary) << MessageText(options.fileSize, i);
+    session.dialog->m_ListQueue.AddString(path.string().c_str());
+  }
+  const double idle = PeakResidentMiB();
+  const double seconds = session.Run();
+  const double peak = PeakResidentMiB();
+  const auto record = session.server.Session(0);
+  std::printf("(a) %d queued files of %zu bytes, one session: %.3f s, %.1f messages/s, "
+              "peak RSS %.1f MiB (idle %.1f MiB, +%.1f MiB); server got %zu messages\n",
+              options.files, options.fileSize, seconds, options.files / seconds, peak, idle, peak - idle,
+              record.messageSizes.size());
+  return record.messageSizes.size() == static_cast<std::size_t>(options.files) ? 0 : 1;
+}
+
+int RunLarge(const Options& options, const std::filesystem::path& dir) {
+  const std::size_t bytes = options.largeMiB * 1024 * 1024;
+  const auto path = dir / "LARGE.TXT";
+  WriteLargeFile(path, bytes);
+  Session session;
+  session.dialog->m_ListQueue.AddString(path.string().c_str());
+  const double idle = PeakResidentMiB();
+  const double seconds = session.Run();
+  const double peak = PeakResidentMiB();
+  const auto record = session.server.Session(0);
+  const std::size_t received = record.messageSizes.empty() ? 0 : record.messageSizes[0];
+  std::printf("(b) one file of %zu MiB: %.3f s, %.1f MiB/s, peak RSS %.1f MiB (idle %.1f MiB, +%.1f MiB); "
+              "server got %zu bytes of message data\n",
+              options.largeMiB, seconds, static_cast<double>(options.largeMiB) / seconds, peak, idle,
+              peak - idle, received);
+  return received > bytes * 9 / 10 ? 0 : 1;
+}
+
+// Runs one case in a child process with a working directory of its own.
+int InChild(int (*run)(const Options&, const std::filesystem::path&), const Options& options, const char* name) {
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child < 0) return 1;
+  if (child == 0) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("pelmora-bench-" + std::string(name) + "-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    std::filesystem::current_path(dir);
+    const int result = run(options, dir);
+    std::fflush(stdout);
+    std::error_code ignored;
+    std::filesystem::current_path("/", ignored);
+    std::filesystem::remove_all(dir, ignored);
+    _exit(result);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string flag = argv[i];
+    const std::string value = argv[i + 1];
+    if (flag == "--files") options.files = std::max(1, std::atoi(value.c_str()));
+    else if (flag == "--file-size") options.fileSize = static_cast<std::size_t>(std::max(1, std::atoi(value.c_str())));
+    else if (flag == "--large-mib") options.largeMiB = static_cast<std::size_t>(std::max(1, std::atoi(value.c_str())));
+    else if (flag == "--only") options.only = value;
+  }
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  int failures = 0;
+  if (options.only.empty() || options.only == "files") failures += InChild(RunFiles, options, "files");
+  if (options.only.empty() || options.only == "large") failures += InChild(RunLarge, options, "large");
+  return failures == 0 ? 0 : 1;
+}
