@@ -20,6 +20,10 @@ struct DialogItemTemplate {
   DWORD style;         // WS_* | BS_*/ES_*/SS_*/LBS_*/CBS_* (WS_CHILD|WS_VISIBLE implied)
   DWORD exStyle;
   short x, y, cx, cy;
+  // Multi-line edits only: wrap at this many columns of the font instead of
+  // as many as the width holds (0). The composer's text wraps at the 72
+  // columns of its ruler whatever the screen font and DPI.
+  short wrapColumns = 0;
 };
 
 struct DialogTemplate {

@@ -1,0 +1,412 @@
+// The multi-line edit. Its text lives here (CR LF hard breaks, UTF-8); the
+// lines come from the wrap rule of ctl_edit_wrap, and the Qt document shows
+// exactly those lines: a soft break is a line separator (U+2028) in the
+// document, a hard break a new block. Qt does no wrapping of its own. What
+// the operator types goes through this class, which applies the styles and
+// re-lays the text out.
+#include "ctl_widgets.h"
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ctl {
+namespace {
+
+constexpr int kDocumentMargin = 1;   // pixels around the text inside the viewport
+constexpr int kCaretPixels = 2;      // room the caret takes after a full line
+constexpr int kNoWrapColumns = 1 << 20;  // ES_AUTOHSCROLL: lines never wrap
+constexpr int kSmallestPixelSize = 6;
+
+constexpr QChar kSoftBreak = QChar::LineSeparator;
+constexpr QChar kHardBreak = QChar::ParagraphSeparator;
+
+double CharAdvance(const QFont& font) {
+  const QFontMetricsF metrics(font);
+  if (QFontInfo(font).fixedPitch()) return metrics.horizontalAdvance(QLatin1Char('0'));
+  return metrics.averageCharWidth();
+}
+
+QString ForClipboard(const std::string& text) {
+  QString q = ToQ(text);
+  q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return q;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------ TextEdit
+
+void TextEdit::keyPressEvent(QKeyEvent* event) {
+  MultiLineEditWindow* window = Window();
+  if (window == nullptr) {
+    QPlainTextEdit::keyPressEvent(event);
+    return;
+  }
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // ES_WANTRETURN keeps Enter; otherwise it is the dialog's (Ctrl+Enter
+      // still starts a line, as on Windows).
+      if (window->WantsReturn() || (event->modifiers() & Qt::ControlModifier)) {
+        if (!isReadOnly()) window->InsertFromOperator(QStringLiteral("\n"), true);
+        event->accept();
+      } else {
+        event->ignore();
+      }
+      return;
+    case Qt::Key_Escape:
+      event->ignore();
+      return;
+    default:
+      break;
+  }
+  const QString text = event->text();
+  const bool plainTyping = !text.isEmpty() && (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0 &&
+                           std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+  if (plainTyping) {
+    if (!isReadOnly()) window->InsertFromOperator(text, true);
+    event->accept();
+    return;
+  }
+  window->Flush();
+  if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
+    // A soft break is not a character of the text: step over it, so the key
+    // deletes the character beside it.
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection()) {
+      const int pos = cursor.position();
+      if (event->key() == Qt::Key_Backspace && pos > 0 && document()->characterAt(pos - 1) == kSoftBreak) {
+        cursor.setPosition(pos - 1);
+        setTextCursor(cursor);
+      } else if (event->key() == Qt::Key_Delete && document()->characterAt(pos) == kSoftBreak) {
+        cursor.setPosition(pos + 1);
+        setTextCursor(cursor);
+      }
+    }
+  }
+  QPlainTextEdit::keyPressEvent(event);
+  if (MultiLineEditWindow* after = Window()) after->Flush();
+}
+
+void TextEdit::inputMethodEvent(QInputMethodEvent* event) {
+  QPlainTextEdit::inputMethodEvent(event);
+  if (MultiLineEditWindow* window = Window()) window->Flush();
+}
+
+void TextEdit::resizeEvent(QResizeEvent* event) {
+  QPlainTextEdit::resizeEvent(event);
+  if (MultiLineEditWindow* window = Window()) window->OnGeometryChanged();
+}
+
+void TextEdit::changeEvent(QEvent* event) {
+  QPlainTextEdit::changeEvent(event);
+  if (event->type() == QEvent::FontChange) {
+    if (MultiLineEditWindow* window = Window()) window->OnFontChanged();
+  }
+}
+
+bool TextEdit::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
+
+void TextEdit::insertFromMimeData(const QMimeData* source) {
+  if (MultiLineEditWindow* window = Window(); window != nullptr && source->hasText()) window->InsertFromOperator(source->text(), false);
+}
+
+QMimeData* TextEdit::createMimeDataFromSelection() const {
+  auto* data = new QMimeData;
+  if (const MultiLineEditWindow* window = Window()) data->setText(ForClipboard(window->SelectedText()));
+  return data;
+}
+
+// ------------------------------------------------------ MultiLineEditWindow
+
+MultiLineEditWindow::MultiLineEditWindow(HWND dialog, QWidget* parent, const DialogItemTemplate& item)
+    : EditWindow(dialog, item), m_edit(new TextEdit(parent)), m_fixedColumns(item.wrapColumns) {
+  Adopt(m_edit, m_edit);
+  m_edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+  m_edit->setWordWrapMode(QTextOption::NoWrap);
+  m_edit->setTabChangesFocus(true);
+  m_edit->setUndoRedoEnabled(false);
+  m_edit->setAcceptDrops(false);
+  const bool border = (style & WS_BORDER) != 0 || (exStyle & WS_EX_CLIENTEDGE) != 0;
+  m_edit->setFrameStyle(border ? (QFrame::StyledPanel | QFrame::Sunken) : QFrame::NoFrame);
+  m_edit->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  const bool scrollsAcross = (style & ES_AUTOHSCROLL) != 0 && (style & WS_HSCROLL) != 0;
+  m_edit->setHorizontalScrollBarPolicy(scrollsAcross ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  m_edit->document()->setDocumentMargin(kDocumentMargin);
+  m_edit->setReadOnly(ReadOnly());
+  m_edit->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
+  m_edit->setAutoFillBackground(true);
+  ApplyEditLook();
+  m_baseFont = m_edit->font();
+  QObject::connect(m_edit->document(), &QTextDocument::contentsChanged, Context(), [this]() { OnDocumentChanged(); });
+  SetText(item.text != nullptr ? item.text : "");
+}
+
+void MultiLineEditWindow::ApplyEditLook() {
+  ApplyLook(m_edit);
+  // The margins beside the text area show the text's background.
+  QPalette palette = m_edit->palette();
+  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    palette.setColor(group, QPalette::Window, palette.color(group, QPalette::Base));
+  m_edit->setPalette(palette);
+}
+
+std::string MultiLineEditWindow::Text() const {
+  return m_fmtLines ? editwrap::WithSoftBreaks(m_text, m_lines) : m_text;
+}
+
+void MultiLineEditWindow::SetText(const std::string& text) {
+  // Through QString, so what is kept is valid UTF-8, as the display shows it.
+  const QString q = ApplyCase(ToQ(NormalizeLineEnds(text)), Case());
+  m_dirty = false;
+  SetModel(FromQ(q), 0, 0);
+  modified = false;
+  m_edit->verticalScrollBar()->setValue(0);
+}
+
+void MultiLineEditWindow::SetReadOnly(bool readOnly) {
+  style = readOnly ? (style | ES_READONLY) : (style & ~ES_READONLY);
+  m_edit->setReadOnly(readOnly);
+  ApplyEditLook();
+}
+
+void MultiLineEditWindow::TypeText(const std::string& text) {
+  if (!TakesInput() || ReadOnly()) return;
+  Flush();
+  SetSelection(0, m_text.size());
+  InsertFromOperator(ToQ(text), true);
+}
+
+void MultiLineEditWindow::GetSelection(std::size_t& anchor, std::size_t& caret) const {
+  const QTextCursor cursor = m_edit->textCursor();
+  anchor = OffsetOfDocPos(cursor.anchor());
+  caret = OffsetOfDocPos(cursor.position());
+}
+
+void MultiLineEditWindow::SetSelection(std::size_t anchor, std::size_t caret) {
+  QTextCursor cursor(m_edit->document());
+  cursor.setPosition(static_cast<int>(DocPosOf(anchor)));
+  cursor.setPosition(static_cast<int>(DocPosOf(caret)), QTextCursor::KeepAnchor);
+  m_edit->setTextCursor(cursor);
+}
+
+void MultiLineEditWindow::ReplaceSelection(const std::string& text) {
+  std::size_t anchor = 0, caret = 0;
+  GetSelection(anchor, caret);
+  const std::size_t start = std::min(anchor, caret), end = std::max(anchor, caret);
+  const std::string inserted = FromQ(ApplyCase(ToQ(NormalizeLineEnds(text)), Case()));
+  std::string next = m_text.substr(0, start) + inserted + m_text.substr(end);
+  SetModel(std::move(next), start + inserted.size(), start + inserted.size());
+  modified = true;
+  Notify(EN_CHANGE);
+}
+
+void MultiLineEditWindow::PasteText(const QString& text) { InsertFromOperator(text, false); }
+
+void MultiLineEditWindow::InsertFromOperator(const QString& text, bool typed) {
+  Flush();
+  if (ReadOnly()) return;
+  std::string inserted = NormalizeLineEnds(FromQ(FilterInput(text, typed)));
+  std::size_t anchor = 0, caret = 0;
+  GetSelection(anchor, caret);
+  const std::size_t start = std::min(anchor, caret), end = std::max(anchor, caret);
+  const std::size_t kept = m_text.size() - (end - start);
+  const std::size_t room = m_limit > kept ? m_limit - kept : 0;
+  if (inserted.size() > room) {
+    if (typed) return;  // the key is refused whole
+    std::size_t cut = Utf8Boundary(inserted, room);
+    if (cut > 0 && inserted[cut - 1] == '\r') --cut;  // never half a line break
+    inserted.resize(cut);
+  }
+  if (inserted.empty() && start == end) return;
+  std::string next = m_text.substr(0, start) + inserted + m_text.substr(end);
+  SetModel(std::move(next), start + inserted.size(), start + inserted.size());
+  m_edit->ensureCursorVisible();
+  modified = true;
+  Notify(EN_CHANGE);
+}
+
+std::string MultiLineEditWindow::SelectedText() const {
+  std::size_t anchor = 0, caret = 0;
+  GetSelection(anchor, caret);
+  const std::size_t start = std::min(anchor, caret), end = std::max(anchor, caret);
+  return m_text.substr(start, end - start);
+}
+
+void MultiLineEditWindow::ScrollCaret() { m_edit->ensureCursorVisible(); }
+
+void MultiLineEditWindow::SetMargins(int, int) { OnGeometryChanged(); }
+
+std::size_t MultiLineEditWindow::LineStart(int line) const { return m_lines.at(static_cast<std::size_t>(line)).start; }
+std::size_t MultiLineEditWindow::LineLength(int line) const { return m_lines.at(static_cast<std::size_t>(line)).length; }
+int MultiLineEditWindow::LineOfOffset(std::size_t offset) const {
+  return static_cast<int>(editwrap::LineOfOffset(m_lines, offset));
+}
+
+void MultiLineEditWindow::OnDocumentChanged() {
+  if (m_syncing) return;
+  // An edit made inside Qt (cut, delete, input method): taken into the text
+  // right after the key, or at the latest from the event loop.
+  m_dirty = true;
+  QTimer::singleShot(0, Context(), [this]() { Flush(); });
+}
+
+void MultiLineEditWindow::Flush() {
+  if (!m_dirty) return;
+  m_dirty = false;
+  const QString raw = m_edit->document()->toRawText();
+  const QTextCursor cursor = m_edit->textCursor();
+  const qsizetype anchorPos = cursor.anchor(), caretPos = cursor.position();
+  QString model;
+  model.reserve(raw.size() + 64);
+  qsizetype anchor = -1, caret = -1;
+  for (qsizetype i = 0; i < raw.size(); ++i) {
+    if (i == anchorPos) anchor = model.size();
+    if (i == caretPos) caret = model.size();
+    const QChar c = raw.at(i);
+    if (c == kSoftBreak) continue;
+    if (c == kHardBreak) model += QStringLiteral("\r\n");
+    else model += c;
+  }
+  if (anchor < 0) anchor = model.size();
+  if (caret < 0) caret = model.size();
+  model = ApplyCase(model, Case());
+  SetModel(FromQ(model), Utf8OffsetOf(model, anchor), Utf8OffsetOf(model, caret));
+  modified = true;
+  Notify(EN_CHANGE);
+}
+
+void MultiLineEditWindow::OnFontChanged() {
+  if (m_adjustingFont) return;
+  m_baseFont = m_edit->font();
+  OnGeometryChanged();
+}
+
+int MultiLineEditWindow::TextRoom() const {
+  int room = m_edit->width() - 2 * m_edit->frameWidth() - 2 * kDocumentMargin - kCaretPixels;
+  if (m_edit->verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn)
+    room -= m_edit->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, m_edit->verticalScrollBar());
+  return room;
+}
+
+int MultiLineEditWindow::ComputeColumns() const {
+  if (style & ES_AUTOHSCROLL) return kNoWrapColumns;
+  if (m_fixedColumns > 0) return m_fixedColumns;
+  const double room = TextRoom() - m_leftMargin - m_rightMargin;
+  return std::max(1, static_cast<int>(std::floor(room / CharAdvance(m_edit->font()))));
+}
+
+void MultiLineEditWindow::OnGeometryChanged() {
+  int left = m_leftMargin;
+  if (m_fixedColumns > 0 && (style & ES_AUTOHSCROLL) == 0) {
+    // A fixed column count must fit whatever the screen's font and DPI:
+    // give up margin first, then take a smaller size of the font.
+    const int room = TextRoom();
+    QFont font = m_baseFont;
+    auto needed = [&](const QFont& f) { return static_cast<int>(std::ceil(m_fixedColumns * CharAdvance(f))); };
+    if (room - left < needed(font)) left = std::max(0, room - needed(font));
+    int pixels = QFontInfo(font).pixelSize();
+    while (room - left < needed(font) && pixels > kSmallestPixelSize) {
+      font.setPixelSize(--pixels);
+    }
+    if (font != m_edit->font()) {
+      m_adjustingFont = true;
+      m_edit->setFont(font);
+      m_adjustingFont = false;
+    }
+  }
+  m_edit->SetLeftMargin(left);
+  if (ComputeColumns() != m_columns) {
+    std::size_t anchor = 0, caret = 0;
+    Flush();
+    GetSelection(anchor, caret);
+    SetModel(m_text, anchor, caret);
+  }
+}
+
+void MultiLineEditWindow::Relayout() {
+  m_columns = ComputeColumns();
+  m_lines = editwrap::LayoutLines(m_text, m_columns);
+  m_docStart.resize(m_lines.size());
+  m_docLength.resize(m_lines.size());
+  qsizetype pos = 0;
+  for (std::size_t k = 0; k < m_lines.size(); ++k) {
+    m_docStart[k] = pos;
+    m_docLength[k] = ToQ(std::string_view(m_text).substr(m_lines[k].start, m_lines[k].length)).size();
+    pos += m_docLength[k] + 1;
+  }
+}
+
+QString MultiLineEditWindow::DocumentText() const {
+  QString out;
+  out.reserve(static_cast<qsizetype>(m_text.size() + m_lines.size()));
+  for (std::size_t k = 0; k < m_lines.size(); ++k) {
+    out += ToQ(std::string_view(m_text).substr(m_lines[k].start, m_lines[k].length));
+    if (k + 1 < m_lines.size()) out += m_lines[k].soft ? kSoftBreak : kHardBreak;
+  }
+  return out;
+}
+
+void MultiLineEditWindow::SyncDocument() {
+  QTextDocument* doc = m_edit->document();
+  const QString want = DocumentText();
+  const QString have = doc->toRawText();
+  if (want == have) return;
+  // Only the stretch that differs is replaced, so the view keeps its place.
+  qsizetype prefix = 0;
+  const qsizetype shorter = std::min(want.size(), have.size());
+  while (prefix < shorter && want.at(prefix) == have.at(prefix)) ++prefix;
+  qsizetype suffix = 0;
+  while (suffix < shorter - prefix && want.at(want.size() - 1 - suffix) == have.at(have.size() - 1 - suffix)) ++suffix;
+  QString insert = want.mid(prefix, want.size() - suffix - prefix);
+  insert.replace(kHardBreak, QLatin1Char('\n'));
+  m_syncing = true;
+  QTextCursor cursor(doc);
+  cursor.beginEditBlock();
+  cursor.setPosition(static_cast<int>(prefix));
+  cursor.setPosition(static_cast<int>(have.size() - suffix), QTextCursor::KeepAnchor);
+  cursor.insertText(insert);
+  cursor.endEditBlock();
+  m_syncing = false;
+}
+
+void MultiLineEditWindow::SetModel(std::string text, std::size_t anchor, std::size_t caret) {
+  m_text = std::move(text);
+  anchor = Utf8Boundary(m_text, anchor);
+  caret = Utf8Boundary(m_text, caret);
+  Relayout();
+  SyncDocument();
+  SetSelection(anchor, caret);
+}
+
+qsizetype MultiLineEditWindow::DocPosOf(std::size_t offset) const {
+  if (m_lines.empty()) return 0;
+  const std::size_t k = editwrap::LineOfOffset(m_lines, offset);
+  const editwrap::EditLine& line = m_lines[k];
+  const std::size_t within = std::min(offset > line.start ? offset - line.start : 0, line.length);
+  const QString piece = ToQ(std::string_view(m_text).substr(line.start, line.length));
+  return m_docStart[k] + Utf16PosOf(piece, within);
+}
+
+std::size_t MultiLineEditWindow::OffsetOfDocPos(qsizetype pos) const {
+  if (m_lines.empty()) return 0;
+  const auto after = std::upper_bound(m_docStart.begin(), m_docStart.end(), pos);
+  const std::size_t k = (after == m_docStart.begin()) ? 0 : static_cast<std::size_t>(after - m_docStart.begin()) - 1;
+  const qsizetype within = std::clamp<qsizetype>(pos - m_docStart[k], 0, m_docLength[k]);
+  const editwrap::EditLine& line = m_lines[k];
+  const QString piece = ToQ(std::string_view(m_text).substr(line.start, line.length));
+  return line.start + Utf8OffsetOf(piece, within);
+}
+
+}  // namespace ctl

@@ -1,0 +1,47 @@
+// Text helpers of the control windows. The program's side of a control is
+// UTF-8 bytes (what GetWindowText hands out, what positions count); Qt's side
+// is QString. Character positions handed to or by the program are byte
+// offsets into the UTF-8 text, which for the program's ASCII texts is one per
+// character.
+#pragma once
+
+#include <QString>
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace ctl {
+
+inline QString ToQ(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+inline std::string FromQ(const QString& s) { const QByteArray b = s.toUtf8(); return std::string(b.constData(), static_cast<std::size_t>(b.size())); }
+
+// Byte offset of UTF-16 position `pos` of `s` (clamped to the text).
+std::size_t Utf8OffsetOf(const QString& s, qsizetype pos);
+// UTF-16 position of byte offset `offset` of the UTF-8 form of `s`; an offset
+// inside a character counts as that character's start.
+qsizetype Utf16PosOf(const QString& s, std::size_t offset);
+// The largest offset <= `offset` that starts a UTF-8 character of `s`.
+std::size_t Utf8Boundary(std::string_view s, std::size_t offset);
+
+// Letter case forced by ES_UPPERCASE / ES_LOWERCASE / CBS_UPPERCASE; keeps
+// the length (character by character), so positions stay valid.
+enum class CaseRule { Keep, Upper, Lower };
+QString ApplyCase(const QString& s, CaseRule rule);
+
+// Windows list order: letter case ignored.
+int CompareNoCase(const QString& a, const QString& b);
+
+// What a static or button shows for its text: a single '&' marks the next
+// letter as the mnemonic and is not shown, "&&" shows one '&'.
+QString WithoutPrefixMarks(const QString& s);
+
+// Copies `text` and a NUL to an unsized caller buffer (LB_GETTEXT,
+// CB_GETLBTEXT): the caller promises room for the text length + 1.
+int CopyItemText(const std::string& text, char* buffer);
+
+// Line ends from outside (program text, clipboard) as the edit keeps them:
+// CR LF. LF alone and CR CR LF (a soft break handed out earlier) become CR LF.
+std::string NormalizeLineEnds(std::string_view text);
+
+}  // namespace ctl

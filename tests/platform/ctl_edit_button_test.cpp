@@ -1,0 +1,219 @@
+// Buttons, statics and single-line edits on real Qt widgets.
+#include "ctl_test_host.h"
+
+#include "platform/src/ctl_widgets.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+using ctltest::Host;
+using ctltest::Key;
+using ctltest::Send;
+using ctltest::SendText;
+using ctltest::Text;
+
+class ControlsTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { ctltest::StartQt(); }
+  Host host;
+};
+
+// ------------------------------------------------------------ buttons
+
+TEST_F(ControlsTest, CheckBoxClickTogglesThenNotifies) {
+  auto* box = host.Make<ctl::ButtonWindow>(ControlClass::Button, 1008, BS_AUTOCHECKBOX | WS_TABSTOP, "Start Metered Mail");
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(Send(box, BM_GETCHECK), BST_UNCHECKED);
+  int checkSeenByHandler = -1;
+  // The parent sees the new state when BN_CLICKED arrives.
+  Send(box, BM_CLICK);
+  checkSeenByHandler = static_cast<int>(Send(box, BM_GETCHECK));
+  EXPECT_EQ(checkSeenByHandler, BST_CHECKED);
+  EXPECT_EQ(host.TakeNotifications(), (std::vector<std::pair<int, int>>{{1008, static_cast<int>(BN_CLICKED)}}));
+  // The program's BM_SETCHECK is no click.
+  Send(box, BM_SETCHECK, BST_UNCHECKED);
+  EXPECT_EQ(Send(box, BM_GETCHECK), BST_UNCHECKED);
+  EXPECT_TRUE(host.TakeNotifications().empty());
+  EXPECT_FALSE(box->IsPushButton());
+}
+
+TEST_F(ControlsTest, PushButtonKindsAndDisabledIgnoresClick) {
+  auto* send = host.Make<ctl::ButtonWindow>(ControlClass::Button, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, "Send Mail  ");
+  auto* clear = host.Make<ctl::ButtonWindow>(ControlClass::Button, 1001, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, "Clear All");
+  EXPECT_TRUE(send->IsPushButton());
+  EXPECT_TRUE(send->IsDefaultPushButton());
+  EXPECT_TRUE(clear->IsPushButton());
+  EXPECT_FALSE(clear->IsDefaultPushButton());
+  Send(clear, BM_CLICK);
+  EXPECT_TRUE(host.TakeNotifications().empty());
+  Send(send, BM_CLICK);
+  EXPECT_EQ(host.TakeNotifications(), (std::vector<std::pair<int, int>>{{IDOK, static_cast<int>(BN_CLICKED)}}));
+  EXPECT_EQ(Text(send), "Send Mail  ");
+}
+
+TEST_F(ControlsTest, StaticShowsTextWithoutPrefixMarksUnlessNoPrefix) {
+  auto* plain = host.Make<ctl::StaticWindow>(ControlClass::Static, -1, SS_LEFT, "&Server && Port");
+  auto* raw = host.Make<ctl::StaticWindow>(ControlClass::Static, -1, SS_NOPREFIX, "&Server && Port");
+  EXPECT_EQ(static_cast<QLabel*>(plain->Widget())->text(), QStringLiteral("Server & Port"));
+  EXPECT_EQ(static_cast<QLabel*>(raw->Widget())->text(), QStringLiteral("&Server && Port"));
+  EXPECT_EQ(Text(plain), "&Server && Port");  // the program gets its own text back
+  SendText(plain, WM_SETTEXT, 0, "Disabled");
+  EXPECT_EQ(Text(plain), "Disabled");
+}
+
+// ------------------------------------------------------------ text count rule
+
+struct CountCase {
+  const char* text;
+  int count;
+  std::string copied;
+};
+
+TEST_F(ControlsTest, GetWindowTextCopiesAtMostCountMinusOneBytesAndNul) {
+  auto* edit = host.Make(ControlClass::Edit, 1004, ES_AUTOHSCROLL | WS_BORDER);
+  const CountCase cases[] = {
+      {"NoBody", 256, "NoBody"},
+      {"NoBody", 7, "NoBody"},
+      {"NoBody", 6, "NoBod"},
+      {"NoBody", 1, ""},
+      {"A\xC3\x84" "B", 3, "A"},  // never half a UTF-8 character
+      {"A\xC3\x84" "B", 4, "A\xC3\x84"},
+  };
+  for (const CountCase& c : cases) {
+    SetWindowTextA(edit, c.text);
+    std::array<char, 300> buffer;
+    buffer.fill('#');
+    const int n = GetWindowTextA(edit, buffer.data(), c.count);
+    EXPECT_EQ(n, static_cast<int>(c.copied.size())) << c.text << " / " << c.count;
+    EXPECT_EQ(std::string(buffer.data(), static_cast<std::size_t>(n)), c.copied);
+    EXPECT_EQ(buffer[static_cast<std::size_t>(n)], '\0');
+    EXPECT_EQ(buffer[static_cast<std::size_t>(c.count)], '#') << "wrote past the count";
+  }
+  std::array<char, 4> untouched{'#', '#', '#', '#'};
+  EXPECT_EQ(GetWindowTextA(edit, untouched.data(), 0), 0);
+  EXPECT_EQ(untouched[0], '#');
+}
+
+// ------------------------------------------------------------ single-line edits
+
+TEST_F(ControlsTest, NumberEditTakesOnlyDigitsWhenTyped) {
+  auto* edit = host.Make<ctl::SingleLineEditWindow>(ControlClass::Edit, 1010, ES_NUMBER | ES_CENTER | ES_AUTOHSCROLL | WS_BORDER);
+  QWidget* field = edit->Widget();
+  Key(field, Qt::Key_6, QStringLiteral("6"));
+  Key(field, Qt::Key_X, QStringLiteral("x"));
+  Key(field, Qt::Key_Minus, QStringLiteral("-"));
+  Key(field, Qt::Key_0, QStringLiteral("0"));
+  EXPECT_EQ(Text(edit), "60");
+  edit->TypeText("1a2b3");
+  EXPECT_EQ(Text(edit), "123");
+  // The program may set any text.
+  SetWindowTextA(edit, "abc");
+  EXPECT_EQ(Text(edit), "abc");
+}
+
+TEST_F(ControlsTest, UpperCaseEditUpperCasesTypedAndSetText) {
+  auto* edit = host.Make<ctl::SingleLineEditWindow>(ControlClass::Edit, 1013, ES_UPPERCASE | ES_AUTOHSCROLL | ES_NOHIDESEL | WS_BORDER);
+  edit->TypeText("w1aw de k1abc");
+  EXPECT_EQ(Text(edit), "W1AW DE K1ABC");
+  SetWindowTextA(edit, "nobody");
+  EXPECT_EQ(Text(edit), "NOBODY");
+  Send(edit, EM_SETSEL, 0, -1);
+  SendText(edit, EM_REPLACESEL, FALSE, "replaced");
+  EXPECT_EQ(Text(edit), "REPLACED");
+}
+
+TEST_F(ControlsTest, ChangeNotifiedWhenTypedNotWhenSet) {
+  auto* edit = host.Make<ctl::SingleLineEditWindow>(ControlClass::Edit, 1005, ES_AUTOHSCROLL | WS_BORDER);
+  SetWindowTextA(edit, "Default");
+  EXPECT_TRUE(host.TakeNotifications().empty());
+  Key(edit->Widget(), Qt::Key_A, QStringLiteral("a"));
+  const auto notes = host.TakeNotifications();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0], std::make_pair(1005, static_cast<int>(EN_CHANGE)));
+}
+
+TEST_F(ControlsTest, SelectionReplaceClearCopyPaste) {
+  auto* edit = host.Make<ctl::SingleLineEditWindow>(ControlClass::Edit, 1018, ES_AUTOHSCROLL | WS_BORDER);
+  SetWindowTextA(edit, "BAD WORD HERE");
+  Send(edit, EM_SETSEL, 4, 8);
+  DWORD start = 0, end = 0;
+  const LRESULT packed = Send(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 4u);
+  EXPECT_EQ(end, 8u);
+  EXPECT_EQ(LOWORD(static_cast<std::uintptr_t>(packed)), 4);
+  EXPECT_EQ(HIWORD(static_cast<std::uintptr_t>(packed)), 8);
+  Send(edit, WM_COPY);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("WORD"));
+  Send(edit, WM_CLEAR);
+  EXPECT_EQ(Text(edit), "BAD  HERE");
+  Send(edit, EM_SETSEL, 4, 4);
+  QGuiApplication::clipboard()->setText(QStringLiteral("GOOD\nSECOND LINE"));
+  Send(edit, WM_PASTE);
+  EXPECT_EQ(Text(edit), "BAD GOOD HERE");  // one line takes the first line only
+  Send(edit, EM_SETSEL, static_cast<WPARAM>(-1), 0);  // deselects, caret stays
+  Send(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, end);
+}
+
+TEST_F(ControlsTest, ReadOnlyRefusesTypingButNotTheProgram) {
+  auto* edit = host.Make<ctl::SingleLineEditWindow>(ControlClass::Edit, 1005, ES_AUTOHSCROLL | WS_BORDER);
+  SetWindowTextA(edit, "Subject");
+  EXPECT_EQ(Send(edit, EM_SETREADONLY, TRUE), TRUE);
+  EXPECT_TRUE(edit->ReadOnly());
+  edit->TypeText("typed");
+  Key(edit->Widget(), Qt::Key_X, QStringLiteral("x"));
+  EXPECT_EQ(Text(edit), "Subject");
+  SetWindowTextA(edit, "From program");
+  EXPECT_EQ(Text(edit), "From program");
+  Send(edit, EM_SETREADONLY, FALSE);
+  edit->TypeText("typed");
+  EXPECT_EQ(Text(edit), "typed");
+}
+
+TEST_F(ControlsTest, LimitStopsTypingAtTheLimit) {
+  auto* edit = host.Make<ctl::SingleLineEditWindow>(ControlClass::Edit, 1004, ES_AUTOHSCROLL | WS_BORDER);
+  Send(edit, EM_LIMITTEXT, 5);
+  edit->TypeText("ABCDEFGH");
+  EXPECT_EQ(Text(edit), "ABCDE");
+}
+
+TEST_F(ControlsTest, WithoutAutoScrollTypingStopsAtTheRightEdge) {
+  auto* narrow = host.Make<ctl::SingleLineEditWindow>(ControlClass::Edit, 1, WS_BORDER, "", QRect(0, 0, 60, 24));
+  narrow->TypeText(std::string(200, 'W'));
+  const std::string shown = Text(narrow);
+  EXPECT_GT(shown.size(), 0u);
+  EXPECT_LT(shown.size(), 200u);
+  auto* scrolling = host.Make<ctl::SingleLineEditWindow>(ControlClass::Edit, 2, WS_BORDER | ES_AUTOHSCROLL, "", QRect(0, 40, 60, 24));
+  scrolling->TypeText(std::string(200, 'W'));
+  EXPECT_EQ(Text(scrolling).size(), 200u);
+}
+
+TEST_F(ControlsTest, EnterAndEscapeInASingleLineEditGoToTheDialog) {
+  auto* edit = host.Make<ctl::SingleLineEditWindow>(ControlClass::Edit, 1005, ES_AUTOHSCROLL | WS_BORDER);
+  Key(edit->Widget(), Qt::Key_Return, QStringLiteral("\r"));
+  Key(edit->Widget(), Qt::Key_Escape, QString(QChar(0x1B)));
+  EXPECT_EQ(host.widget->keys, (std::vector<int>{Qt::Key_Return, Qt::Key_Escape}));
+  EXPECT_FALSE(edit->WantsReturn());
+}
+
+TEST_F(ControlsTest, GetLineOfASingleLineEditCopiesWithoutNul) {
+  auto* edit = host.Make(ControlClass::Edit, 1, ES_AUTOHSCROLL | WS_BORDER, "HELLO");
+  std::array<char, 8> buffer;
+  buffer.fill('#');
+  const WORD room = 3;
+  std::memcpy(buffer.data(), &room, sizeof room);
+  EXPECT_EQ(Send(edit, EM_GETLINE, 0, reinterpret_cast<LPARAM>(buffer.data())), 3);
+  EXPECT_EQ(std::string(buffer.data(), 4), "HEL#");
+  EXPECT_EQ(Send(edit, EM_GETLINECOUNT), 1);
+  EXPECT_EQ(Send(edit, EM_LINELENGTH, 0), 5);
+}
+
+}  // namespace
