@@ -14,8 +14,8 @@
 // (resources.h) fixes the wrap column count of a multi-line edit.
 // Additions by the core's author: HDC__ (a device context: a painter while a
 // window paints, or a printer's), IconOf (the picture of an icon handle, for
-// SS_ICON statics), kItemExHidden (resources.h: a template item created
-// without WS_VISIBLE). The core applies WS_DISABLED and kItemExHidden of an
+// SS_ICON statics), QueueOperatorInput (queued Qt input), kItemExHidden
+// (resources.h: a template item created without WS_VISIBLE). The core applies WS_DISABLED and kItemExHidden of an
 // item after CreateControlWindow returns, and ORs WS_CHILD | WS_VISIBLE into
 // `style` of a visible control.
 #pragma once
@@ -29,6 +29,7 @@
 
 class QWidget;
 class QPainter;
+class QEvent;
 
 // Every window is one of these; HWND points to it. A handle is only ever
 // dereferenced after IsLiveWindow says it is still alive.
@@ -73,6 +74,12 @@ struct HDC__ {
 // ---- implemented by the window core (wnd_*.cpp) ----
 // The picture of an icon handle (LoadIconA); empty for null.
 QIcon IconOf(HICON icon);
+// Qt input (mouse, key) for a widget of a dialog, held in the thread's queue
+// as the window system's input is: it reaches the widget (keys after the
+// dialog manager's Enter/Escape/Tab rules) when a pump or modal loop
+// dispatches it. Takes ownership of `event`. (A queued click: press and
+// release on the button's widget.)
+void QueueOperatorInput(QWidget* target, QEvent* event);
 void RegisterWindow(HWND window);
 void UnregisterWindow(HWND window);  // before the object is deleted
 bool IsLiveWindow(HWND window);

@@ -26,6 +26,10 @@ struct DialogItemTemplate {
   short wrapColumns = 0;
 };
 
+// In DialogItemTemplate::exStyle: the control is created hidden (its template
+// style lacks WS_VISIBLE), e.g. a default push button kept out of sight.
+inline constexpr DWORD kItemExHidden = 0x80000000;
+
 struct DialogTemplate {
   int id;
   const char* caption;

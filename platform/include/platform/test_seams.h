@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
+struct ResourceTable;
+
 namespace seam {
 
 // Makes the Qt application (offscreen in tests) and installs the resources,
 // as AfxWinMain does, without running the application object. Idempotent.
-void StartApplication(const struct ResourceTable* resources);
+void StartApplication(const ResourceTable* resources);
 
 // Test mode: message boxes and file dialogs never appear or wait; they take
 // the queued answers below. Timers never fire by themselves; only
@@ -75,12 +77,20 @@ void Focus(HWND dialog, int id);
 enum class Key { Enter, Escape, AltF4, AltSpace, Tab };
 // A key press given to the window with the focus (or to the dialog itself).
 void PressKey(HWND window, Key key);
+// The same click and key as the window system delivers them: Qt input that
+// arrives through Qt's event loop and waits in the thread's queue until a
+// pump or modal loop dispatches it (keys then meet the dialog manager).
+void QueueOperatorClick(HWND dialog, int id);
+void QueueOperatorKey(HWND window, Key key);
 // A menu command chosen by the operator from the window's menu bar.
 void ChooseMenuCommand(HWND window, UINT id);
 // A command chosen from the window's system menu (WM_SYSCOMMAND).
 void ChooseSystemCommand(HWND window, UINT id);
 // The close box of the title bar.
 void PressCloseBox(HWND window);
+// The texts of the system menu pop-up now shown for the window (Alt+Space),
+// or empty when none is shown. Choosing from it: ChooseSystemCommand.
+std::vector<std::string> OpenSystemMenuTexts(HWND window);
 
 // ---- timers ----
 // Delivers `count` ticks of timer `id` of `window`, one after the other, as
@@ -111,5 +121,15 @@ std::vector<int> SelectedListItems(HWND dialog, int id);
 std::vector<std::string> MenuBarTexts(HWND window);          // texts of the menu bar's items
 // Saves a picture of the window (PNG) for a person to look at.
 bool SaveScreenshot(HWND window, const std::string& pngPath);
+
+// DrawIcon calls since the last call: the window painted (null outside a
+// paint), the position and the icon.
+struct IconDrawRecord {
+  HWND window = nullptr;
+  int x = 0;
+  int y = 0;
+  HICON icon = nullptr;
+};
+std::vector<IconDrawRecord> TakeIconDraws();
 
 }  // namespace seam

@@ -48,6 +48,13 @@ BOOL InvalidateRect(HWND hWnd, const RECT* rect, BOOL erase);
 BOOL UpdateWindow(HWND hWnd);
 int GetSystemMetrics(int index);
 DWORD GetWindowLongStyle(HWND hWnd);  // the window's WS_* and class style bits
+inline constexpr int GWL_HINSTANCE = -6;
+inline constexpr int GWL_ID = -12;
+inline constexpr int GWL_STYLE = -16;
+inline constexpr int GWL_EXSTYLE = -20;
+// GWL_STYLE, GWL_EXSTYLE, GWL_ID, or GWL_HINSTANCE (the program's module
+// instance, a value that fits the 32-bit result); 0 for anything else.
+LONG GetWindowLongA(HWND hWnd, int index);
 
 // A modal dialog from template `tmpl` (MAKEINTRESOURCEA(id)) run by a plain
 // dialog procedure: WM_INITDIALOG (lParam = initParam), WM_COMMAND, WM_CLOSE

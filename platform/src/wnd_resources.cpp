@@ -1,0 +1,182 @@
+// The program's resources: lookup by id, icons made from their 16-colour
+// pictures, and painting them (CPaintDC, DrawIcon).
+#include "wnd_internal.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+
+#include <cstdlib>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+
+struct HICON__ {
+  int id = 0;
+  std::vector<QImage> images;  // as the template gives them
+  QIcon icon;                  // made on first use (needs the Qt application)
+  bool iconMade = false;
+};
+
+namespace {
+
+const ResourceTable* g_resources = nullptr;
+
+std::unordered_map<int, std::unique_ptr<HICON__>>& Icons() {
+  static std::unordered_map<int, std::unique_ptr<HICON__>> icons;
+  return icons;
+}
+
+std::unordered_set<HICON>& LiveIcons() {
+  static std::unordered_set<HICON> live;
+  return live;
+}
+
+std::vector<seam::IconDrawRecord>& IconDraws() {
+  static std::vector<seam::IconDrawRecord> draws;
+  return draws;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+QImage ImageOf(const IconTemplate& tmpl, const IconImage& picture) {
+  QImage image(picture.width, picture.height, QImage::Format_ARGB32);
+  image.fill(Qt::transparent);
+  for (int y = 0; y < picture.height && static_cast<std::size_t>(y) < picture.rows.size(); ++y) {
+    const char* row = picture.rows[static_cast<std::size_t>(y)];
+    if (!row) continue;
+    for (int x = 0; x < picture.width && row[x] != '\0'; ++x) {
+      const int index = HexDigit(row[x]);
+      if (index < 0 || index == tmpl.transparentIndex || static_cast<std::size_t>(index) >= tmpl.palette.size()) continue;
+      image.setPixel(x, y, 0xFF000000u | (tmpl.palette[static_cast<std::size_t>(index)] & 0xFFFFFFu));
+    }
+  }
+  return image;
+}
+
+int ResourceId(const char* name) {
+  if (IS_INTRESOURCE(name)) return static_cast<int>(reinterpret_cast<std::uintptr_t>(name));
+  if (name && name[0] == '#') return std::atoi(name + 1);
+  return 0;
+}
+
+// A paint context that owns its painter.
+struct PaintContext final : HDC__ {
+  std::unique_ptr<QPainter> ownPainter;
+};
+
+}  // namespace
+
+// ------------------------------------------------------------- resources
+
+void AfxSetResourceTable(const ResourceTable* table) { g_resources = table; }
+
+const ResourceTable* AfxGetResourceTable() { return g_resources; }
+
+const DialogTemplate* AfxFindDialogTemplate(int id) {
+  if (!g_resources) return nullptr;
+  for (const DialogTemplate& t : g_resources->dialogs) {
+    if (t.id == id) return &t;
+  }
+  return nullptr;
+}
+
+const MenuTemplate* AfxFindMenuTemplate(int id) {
+  if (!g_resources) return nullptr;
+  for (const MenuTemplate& t : g_resources->menus) {
+    if (t.id == id) return &t;
+  }
+  return nullptr;
+}
+
+const IconTemplate* AfxFindIconTemplate(int id) {
+  if (!g_resources) return nullptr;
+  for (const IconTemplate& t : g_resources->icons) {
+    if (t.id == id) return &t;
+  }
+  return nullptr;
+}
+
+const char* AfxFindString(UINT id) {
+  if (!g_resources) return nullptr;
+  for (const StringResource& s : g_resources->strings) {
+    if (s.id == id) return s.text;
+  }
+  return nullptr;
+}
+
+// ------------------------------------------------------------------ icons
+
+HICON LoadIconA(HINSTANCE, const char* name) {
+  const int id = ResourceId(name);
+  if (id == 0) return nullptr;
+  auto& icons = Icons();
+  // Icons are shared: every load of an id gives the same handle.
+  if (auto it = icons.find(id); it != icons.end()) return it->second.get();
+  const IconTemplate* tmpl = AfxFindIconTemplate(id);
+  if (!tmpl || tmpl->images.empty()) return nullptr;
+  auto icon = std::make_unique<HICON__>();
+  icon->id = id;
+  for (const IconImage& picture : tmpl->images) icon->images.push_back(ImageOf(*tmpl, picture));
+  HICON handle = icon.get();
+  LiveIcons().insert(handle);
+  icons.emplace(id, std::move(icon));
+  return handle;
+}
+
+QIcon IconOf(HICON icon) {
+  if (!icon || LiveIcons().count(icon) == 0) return QIcon();
+  if (!icon->iconMade) {
+    for (const QImage& image : icon->images) icon->icon.addPixmap(QPixmap::fromImage(image));
+    icon->iconMade = true;
+  }
+  return icon->icon;
+}
+
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
+  if (!dc || !icon || LiveIcons().count(icon) == 0) return FALSE;
+  wnd::RecordIconDraw(dc->window, x, y, icon);
+  if (dc->painter && !icon->images.empty()) {
+    const int size = GetSystemMetrics(SM_CXICON);
+    const QImage* best = &icon->images.front();
+    for (const QImage& image : icon->images) {
+      if (image.width() == size) best = &image;
+    }
+    dc->painter->drawImage(QRect(x, y, size, size), *best);
+  }
+  return TRUE;
+}
+
+void wnd::RecordIconDraw(HWND window, int x, int y, HICON icon) {
+  IconDraws().push_back(seam::IconDrawRecord{window, x, y, icon});
+}
+
+std::vector<seam::IconDrawRecord> seam::TakeIconDraws() {
+  std::vector<IconDrawRecord> draws;
+  draws.swap(IconDraws());
+  return draws;
+}
+
+// ---------------------------------------------------------------- CPaintDC
+
+CPaintDC::CPaintDC(CWnd* wnd) : m_hWndPaint(wnd ? wnd->m_hWnd : nullptr) {
+  auto* context = new PaintContext;
+  context->window = m_hWndPaint;
+  // Only inside the window's paint event may a painter work on its widget.
+  wnd::DialogWindow* d = wnd::AsDialog(m_hWndPaint);
+  if (d && d->inPaint && d->top) {
+    context->ownPainter = std::make_unique<QPainter>(d->top.data());
+    context->painter = context->ownPainter.get();
+  }
+  m_hDC = context;
+}
+
+CPaintDC::~CPaintDC() {
+  delete m_hDC;
+  m_hDC = nullptr;
+}
