@@ -27,14 +27,17 @@ constexpr int kDocumentMargin = 1;   // pixels around the text inside the viewpo
 constexpr int kCaretPixels = 2;      // room the caret takes after a full line
 constexpr int kNoWrapColumns = 1 << 20;  // ES_AUTOHSCROLL: lines never wrap
 constexpr int kSmallestPixelSize = 6;
+constexpr double kMostSqueeze = 0.15;  // of a letter's advance
 
 constexpr QChar kSoftBreak = QChar::LineSeparator;
 constexpr QChar kHardBreak = QChar::ParagraphSeparator;
 
 double CharAdvance(const QFont& font) {
   const QFontMetricsF metrics(font);
-  if (QFontInfo(font).fixedPitch()) return metrics.horizontalAdvance(QLatin1Char('0'));
-  return metrics.averageCharWidth();
+  // Measured over a run of letters, so that letter spacing counts.
+  constexpr int kRun = 100;
+  if (QFontInfo(font).fixedPitch()) return metrics.horizontalAdvance(QString(kRun, QLatin1Char('0'))) / kRun;
+  return metrics.averageCharWidth() + font.letterSpacing();
 }
 
 QString ForClipboard(const std::string& text) {
@@ -310,15 +313,22 @@ int MultiLineEditWindow::ComputeColumns() const {
 void MultiLineEditWindow::OnGeometryChanged() {
   int left = m_leftMargin;
   if (m_fixedColumns > 0 && (style & ES_AUTOHSCROLL) == 0) {
-    // A fixed column count must fit whatever the screen's font and DPI:
-    // give up margin first, then take a smaller size of the font.
+    // A fixed column count must fit whatever the screen's font and DPI: give
+    // up margin first, then set the letters a little closer (so the columns
+    // still meet a ruler in the same font), and only then take a smaller size.
     const int room = TextRoom();
+    const auto needed = [&](const QFont& f) { return m_fixedColumns * CharAdvance(f); };
     QFont font = m_baseFont;
-    auto needed = [&](const QFont& f) { return static_cast<int>(std::ceil(m_fixedColumns * CharAdvance(f))); };
-    if (room - left < needed(font)) left = std::max(0, room - needed(font));
-    int pixels = QFontInfo(font).pixelSize();
-    while (room - left < needed(font) && pixels > kSmallestPixelSize) {
-      font.setPixelSize(--pixels);
+    if (room - left < needed(font)) left = std::max(0, static_cast<int>(std::floor(room - needed(font))));
+    if (room - left < needed(font)) {
+      // Qt keeps letter spacing in 64ths of a pixel.
+      const double squeeze = std::floor((room - left - needed(font)) / m_fixedColumns * 64.0) / 64.0;
+      if (squeeze > -kMostSqueeze * CharAdvance(font)) font.setLetterSpacing(QFont::AbsoluteSpacing, squeeze);
+      int pixels = QFontInfo(font).pixelSize();
+      while (room - left < needed(font) && pixels > kSmallestPixelSize) {
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+        font.setPixelSize(--pixels);
+      }
     }
     if (font != m_edit->font()) {
       m_adjustingFont = true;

@@ -16,22 +16,43 @@ class Label : public QLabel, public OwnerLink {
  public:
   explicit Label(QWidget* parent) : QLabel(parent) {}
 
- protected:
-  // Windows statics wrap their words over the lines their height holds; a
-  // one-line static is cut instead, so no word drops out of sight.
-  void resizeEvent(QResizeEvent* event) override {
-    UpdateWrap();
-    QLabel::resizeEvent(event);
+  // Windows statics wrap their words over the lines their height holds. A
+  // one-line static whose text is wider than its box (this screen's font may
+  // be wider than the one the dialog was laid out for) grows to show it
+  // whole, rather than cutting letters; its box in the template stays the
+  // smallest it takes.
+  void Place(const QRect& box) {
+    m_box = box;
+    Fit();
   }
+  void Fit() {
+    if (m_fitting || m_box.isNull()) return;
+    m_fitting = true;
+    const bool wrap = pixmap().isNull() && m_box.height() >= 2 * fontMetrics().lineSpacing();
+    setWordWrap(wrap);
+    QRect want = m_box;
+    if (!wrap && pixmap().isNull()) {
+      const int textWidth = fontMetrics().horizontalAdvance(text()) + 2 * frameWidth() + 1;
+      if (textWidth > m_box.width()) {
+        const int grow = textWidth - m_box.width();
+        if (alignment() & Qt::AlignHCenter) want.adjust(-grow / 2, 0, grow - grow / 2, 0);
+        else if (alignment() & Qt::AlignRight) want.adjust(-grow, 0, 0, 0);
+        else want.adjust(0, 0, grow, 0);
+      }
+    }
+    if (want != geometry()) setGeometry(want);
+    m_fitting = false;
+  }
+
+ protected:
   void changeEvent(QEvent* event) override {
-    if (event->type() == QEvent::FontChange) UpdateWrap();
     QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) Fit();
   }
 
  private:
-  void UpdateWrap() {
-    if (pixmap().isNull()) setWordWrap(height() >= 2 * fontMetrics().lineSpacing());
-  }
+  QRect m_box;  // the box the program gave
+  bool m_fitting = false;
 };
 
 constexpr int kIconPixels = 32;  // SM_CXICON
@@ -84,6 +105,11 @@ void StaticWindow::SetText(const std::string& text) {
   shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   if ((style & SS_NOPREFIX) == 0) shown = WithoutPrefixMarks(shown);
   label->setText(shown);
+  static_cast<Label*>(label)->Fit();
+}
+
+void StaticWindow::Place(const QRect& pixels) {
+  if (auto* label = static_cast<Label*>(Widget())) label->Place(pixels);
 }
 
 }  // namespace ctl

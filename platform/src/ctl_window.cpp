@@ -96,6 +96,8 @@ HWND CreateControlWindow(HWND dialog, QWidget* dialogWidget, const DialogItemTem
     widget->setGeometry(pixels.x(), pixels.y(), pixels.width(), fieldHeight);
     const int itemHeight = std::max(1, widget->fontMetrics().height() + 2);
     combo->Combo()->setMaxVisibleItems(std::max(1, (pixels.height() - fieldHeight) / itemHeight));
+  } else if (auto* label = dynamic_cast<StaticWindow*>(window)) {
+    label->Place(pixels);
   } else {
     widget->setGeometry(pixels);
   }

@@ -93,6 +93,8 @@ class StaticWindow : public ControlWindow {
   StaticWindow(HWND dialog, QWidget* parent, const DialogItemTemplate& item);
   std::string Text() const override { return m_text; }
   void SetText(const std::string& text) override;
+  // Puts the static at its box (a one-line static grows to show its text).
+  void Place(const QRect& pixels);
 
  private:
   std::string m_text;
