@@ -87,8 +87,8 @@ TEST_F(ActivityLogTest, ALongTextIsCutToTheLinesRoom) {
   EXPECT_EQ(ReadLines("20260314.log").back(), "10:00:00 > " + std::string(243, 'x'));
   // A long server field in the server-selection line goes the same way.
   ClearLog();
-  Dialog().m_ComboServer.SetWindowText(std::string(255, 'm').c_str());
   SendDlgItemMessageA(Window(), IDC_SERVER, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  Dialog().m_ComboServer.SetWindowText(std::string(255, 'm').c_str());
   MainDialogTestAccess::OnCbnSelchangeServer(Dialog());
   ASSERT_EQ(LogTexts().size(), 1u);
   EXPECT_EQ(LogTexts()[0], "Mail server set to \"" + std::string(223, 'm'));

@@ -271,14 +271,15 @@ TEST_F(StartTest, AltF4AndTheSystemMenusCloseAskFirst) {
 TEST_F(StartTest, EscapeEndsTheDialogWithoutAskingOrSaving) {
   WriteLines("Pelmora.INI", {"kept", "as", "it", "was", "25"});
   const std::string before = ReadFile("Pelmora.INI");
-  bool endedByEscape = false;
+  bool hiddenByEscape = false;
   const INT_PTR result = RunMainDialogModal([&](CPelmoraDlg& dlg) {
     dlg.m_ListQueue.AddString("/mail/new.txt");
     seam::PressKey(dlg.m_hWnd, seam::Key::Escape);
-    seam::PostTask([&endedByEscape, hwnd = dlg.m_hWnd]() { endedByEscape = seam::CurrentModalDialog() != hwnd; });
+    // An ended dialog goes out of sight at once; its loop ends after this task.
+    hiddenByEscape = !IsWindowVisible(dlg.m_hWnd);
   });
   EXPECT_EQ(result, IDCANCEL);
-  EXPECT_TRUE(endedByEscape);
+  EXPECT_TRUE(hiddenByEscape);
   EXPECT_TRUE(seam::TakeMessageBoxes().empty());
   EXPECT_EQ(ReadFile("Pelmora.INI"), before);
 }
@@ -300,13 +301,14 @@ TEST_F(StartTest, EnterStartsASendAndTheWindowStaysOpen) {
 }
 
 TEST_F(StartTest, AboutFromTheSystemMenuAndFromHelp) {
-  struct Way {
-    bool systemMenu;
-    UINT id;
+  enum class Way { SystemMenu, SystemCommandWithLowBits, HelpMenu };
+  struct Case {
+    Way way;
     seam::Key key;
   };
-  for (const Way& way : {Way{true, IDM_ABOUTBOX, seam::Key::Enter}, Way{true, IDM_ABOUTBOX | 0x3, seam::Key::Escape},
-                         Way{false, ID_HELP_ABOUT, seam::Key::Enter}, Way{false, ID_HELP_ABOUT, seam::Key::AltF4}}) {
+  for (const Case& c : {Case{Way::SystemMenu, seam::Key::Enter}, Case{Way::SystemCommandWithLowBits, seam::Key::Escape},
+                        Case{Way::HelpMenu, seam::Key::Enter}, Case{Way::HelpMenu, seam::Key::AltF4}}) {
+    const int trace = static_cast<int>(c.way);
     std::string caption;
     std::string version;
     bool mainStillRunning = false;
@@ -314,24 +316,32 @@ TEST_F(StartTest, AboutFromTheSystemMenuAndFromHelp) {
     Lines logAfter;
     RunMainDialogModal([&](CPelmoraDlg& dlg) {
       logBefore = seam::ListItems(dlg.m_hWnd, IDC_LOG);
+      // Runs from the About box's own loop.
       seam::PostTask([&]() {
         HWND about = seam::CurrentModalDialog();
         caption = seam::WindowText(about);
         version = seam::ControlText(about, IDC_ABOUT_VERSION);
-        seam::PressKey(about, way.key);
+        seam::PressKey(about, c.key);
       });
-      if (way.systemMenu) {
-        seam::ChooseSystemCommand(dlg.m_hWnd, way.id);
-      } else {
-        seam::ChooseMenuCommand(dlg.m_hWnd, way.id);
+      switch (c.way) {
+        case Way::SystemMenu:
+          seam::ChooseSystemCommand(dlg.m_hWnd, IDM_ABOUTBOX);
+          break;
+        case Way::SystemCommandWithLowBits:
+          // The system may set the four low bits of a system command.
+          SendMessageA(dlg.m_hWnd, WM_SYSCOMMAND, IDM_ABOUTBOX | 0x3, 0);
+          break;
+        case Way::HelpMenu:
+          seam::ChooseMenuCommand(dlg.m_hWnd, ID_HELP_ABOUT);
+          break;
       }
-      mainStillRunning = seam::CurrentModalDialog() == dlg.m_hWnd;
+      mainStillRunning = seam::CurrentModalDialog() == dlg.m_hWnd && IsWindowVisible(dlg.m_hWnd);
       logAfter = seam::ListItems(dlg.m_hWnd, IDC_LOG);
     });
-    EXPECT_EQ(caption, "About Pelmora") << way.id;
-    EXPECT_EQ(version, "Pelmora 21.0") << way.id;
-    EXPECT_TRUE(mainStillRunning) << way.id;
-    EXPECT_EQ(logAfter, logBefore) << way.id;
+    EXPECT_EQ(caption, "About Pelmora") << trace;
+    EXPECT_EQ(version, "Pelmora 21.0") << trace;
+    EXPECT_TRUE(mainStillRunning) << trace;
+    EXPECT_EQ(logAfter, logBefore) << trace;
     EXPECT_TRUE(seam::TakeMessageBoxes().empty());
   }
 }
@@ -388,16 +398,22 @@ TEST_F(ApplicationTest, SocketStartUpFailureShowsOneBoxAndNothingElse) {
 }
 
 TEST_F(ApplicationTest, InitInstanceRunsTheMainDialogUntilItEnds) {
-  bool ran = false;
-  PostWhenMainDialogRuns([&](CPelmoraDlg& dlg) {
-    ran = AfxGetApp()->m_pMainWnd == &dlg;
-    seam::PressKey(dlg.m_hWnd, seam::Key::Escape);
+  // Runs at the first pump of the start, inside the dialog's initialisation;
+  // the Cancel it posts (what Escape gives) ends the dialog once it is up.
+  bool mainWindowSet = false;
+  seam::PostTask([&mainWindowSet]() {
+    HWND running = seam::CurrentModalDialog();
+    CWnd* main = AfxGetApp()->m_pMainWnd;
+    mainWindowSet = running != nullptr && main != nullptr && main->m_hWnd == running;
+    PostMessageA(running, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
   });
   EXPECT_FALSE(theApp.InitInstance());
-  EXPECT_TRUE(ran);
+  EXPECT_TRUE(mainWindowSet);
   EXPECT_TRUE(seam::TopLevelWindows().empty());
-  EXPECT_EQ(LogFileTexts().back(), kStarted);
-  g_mainDlg = nullptr;
+  EXPECT_EQ(LogFileTexts(), (Lines{"Cannot open server list \"servers.ini\"", "Mail server set to \"@\", Port = \"\"",
+                                   kStarted}));
+  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+  EXPECT_FALSE(FileExists("Pelmora.INI"));
 }
 
 }  // namespace

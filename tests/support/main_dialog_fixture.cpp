@@ -22,9 +22,6 @@ namespace pelmora_test {
 
 namespace {
 
-// How often the modal script waits for the dialog's loop to start.
-constexpr int kMaxModalStartWaits = 1000;
-
 fs::path MakeUniqueDirectory() {
   std::random_device random;
   std::error_code error;
@@ -165,42 +162,42 @@ void MainDialogFixture::DestroyMainDialog() {
 
 namespace {
 
-bool MainDialogLoopRuns() {
-  return g_mainDlg != nullptr && g_mainDlg->m_hWnd != nullptr && seam::CurrentModalDialog() == g_mainDlg->m_hWnd;
-}
+// The real main dialog, which posts a task once its initialisation is
+// complete: the start's log lines pump messages while OnInitDialog runs, so
+// a task posted before DoModal would run in the middle of the start.
+class ScriptedMainDialog : public CPelmoraDlg {
+ public:
+  explicit ScriptedMainDialog(std::function<void()> afterInit) : afterInit_(std::move(afterInit)) {}
 
-void PostWaiting(std::shared_ptr<std::function<void(CPelmoraDlg&)>> script, int waits) {
-  seam::PostTask([script, waits]() {
-    if (!MainDialogLoopRuns()) {
-      if (waits + 1 < kMaxModalStartWaits) {
-        PostWaiting(script, waits + 1);
-      } else {
-        ADD_FAILURE() << "the main dialog's modal loop did not start";
-      }
-      return;
-    }
-    (*script)(*g_mainDlg);
-  });
-}
+ protected:
+  BOOL OnInitDialog() override {
+    const BOOL result = CPelmoraDlg::OnInitDialog();
+    if (afterInit_) seam::PostTask(afterInit_);
+    return result;
+  }
+
+ private:
+  std::function<void()> afterInit_;
+};
 
 }  // namespace
-
-void MainDialogFixture::PostWhenMainDialogRuns(std::function<void(CPelmoraDlg&)> script) {
-  PostWaiting(std::make_shared<std::function<void(CPelmoraDlg&)>>(std::move(script)), 0);
-}
 
 INT_PTR MainDialogFixture::RunMainDialogModal(const std::function<void(CPelmoraDlg&)>& script) {
   DestroyMainDialog();
   auto ended = std::make_shared<bool>(false);
-  CPelmoraDlg dlg;
-  PostWhenMainDialogRuns([&script, ended](CPelmoraDlg& running) {
-    script(running);
+  CPelmoraDlg* running = nullptr;
+  ScriptedMainDialog dlg([&script, &running, ended]() {
+    if (*ended) return;
+    script(*running);
     // Posted after whatever the script posted: a dialog still running then
     // is ended, so that DoModal returns.
-    seam::PostTask([ended]() {
-      if (!*ended && MainDialogLoopRuns()) g_mainDlg->EndDialog(IDCANCEL);
+    seam::PostTask([running, ended]() {
+      if (!*ended && running->m_hWnd != nullptr && seam::CurrentModalDialog() == running->m_hWnd) {
+        running->EndDialog(IDCANCEL);
+      }
     });
   });
+  running = &dlg;
   const INT_PTR result = dlg.DoModal();
   *ended = true;
   g_mainDlg = nullptr;

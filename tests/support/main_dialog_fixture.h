@@ -107,11 +107,6 @@ class MainDialogFixture : public ::testing::Test {
   // runs. A dialog still running after them is ended with IDCANCEL.
   // Returns DoModal's result; the dialog object is gone afterwards.
   INT_PTR RunMainDialogModal(const std::function<void(CPelmoraDlg&)>& script);
-  // Runs `script` from the modal loop of the main dialog that g_mainDlg
-  // names, once that loop runs (for a dialog that the application object
-  // runs itself). The script is dropped with a failure when no such loop
-  // starts within the next kMaxModalStartWaits turns of the queue.
-  static void PostWhenMainDialogRuns(std::function<void(CPelmoraDlg&)> script);
 
   // ---- the log ----
   // "YYYYMMDD.log" of the clock's present local date.
