@@ -1,0 +1,187 @@
+// The open and save dialogs: the answer in the caller's buffer, the working
+// directory afterwards, what the dialog was asked, and the filter as Qt's.
+#include "rt_test_util.h"
+
+#include "platform/src/ctl_file_dialog.h"
+
+#include <platform/commdlg.h>
+#include <platform/test_seams.h>
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+
+#include <array>
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kQueueFilter = "TXT Files (*.txt)|*.txt|DOC Files (*.doc)|*.doc|All Files (*.*)|*.*|";
+constexpr DWORD kGetFilesFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_ALLOWMULTISELECT;
+constexpr std::size_t kSelectionText = 6048;
+
+class FileDialogTest : public rt_test::TempDirTest {
+ protected:
+  static void SetUpTestSuite() { seam::StartApplication(nullptr); }
+  void SetUp() override {
+    TempDirTest::SetUp();
+    fs::create_directories(Dir() / "Data");
+    for (const char* name : {"one.txt", "two.txt", "three.doc"}) rt_test::WriteFileBytes(Dir() / "Data" / name, "x");
+    seam::TakeFileDialogs();
+    buffer.fill('\0');
+  }
+
+  // The queue's Get Files dialog, as the main dialog builds it.
+  void Prepare(CFileDialog& dialog) {
+    dialog.GetOFN().lpstrInitialDir = "./Data";
+    dialog.GetOFN().lpstrFile = buffer.data();
+    dialog.GetOFN().nMaxFile = static_cast<DWORD>(buffer.size());
+    dialog.GetOFN().lpstrTitle = "Open - Sandrel Scheduler Files to Load";
+  }
+
+  std::string Data() const { return (Dir() / "Data").string(); }
+
+  std::array<char, kSelectionText> buffer{};
+};
+
+TEST_F(FileDialogTest, OneFileIsItsFullPathAndTheFolderBecomesCurrent) {
+  seam::AnswerNextFileDialog({Data() + "/one.txt"});
+  CFileDialog dialog(TRUE, nullptr, nullptr, kGetFilesFlags, kQueueFilter);
+  Prepare(dialog);
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_STREQ(buffer.data(), (Data() + "/one.txt").c_str());
+  EXPECT_EQ(buffer[Data().size() + 8], '\0');
+  EXPECT_STREQ(dialog.GetFileName(), "one.txt");
+  EXPECT_STREQ(dialog.GetPathName(), (Data() + "/one.txt").c_str());
+  EXPECT_STREQ(dialog.GetFileExt(), "txt");
+  EXPECT_EQ(fs::current_path(), Dir() / "Data");
+  const auto records = seam::TakeFileDialogs();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_TRUE(records[0].open);
+  EXPECT_EQ(records[0].title, "Open - Sandrel Scheduler Files to Load");
+  EXPECT_EQ(records[0].initialDir, "./Data");
+  EXPECT_EQ(records[0].filter, kQueueFilter);
+  EXPECT_EQ(records[0].flags, 0x206u);
+  EXPECT_EQ(records[0].bufferSize, kSelectionText);
+  EXPECT_EQ(records[0].fileName, "");
+}
+
+TEST_F(FileDialogTest, ThreeFilesAreTheFolderThenEachName) {
+  seam::AnswerNextFileDialog({Data() + "/one.txt", Data() + "/two.txt", Data() + "/three.doc"});
+  CFileDialog dialog(TRUE, nullptr, nullptr, kGetFilesFlags, kQueueFilter);
+  Prepare(dialog);
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  const std::string expected = Data() + std::string("\0one.txt\0two.txt\0three.doc\0\0", 29);
+  EXPECT_EQ(std::string(buffer.data(), expected.size()), expected);
+  EXPECT_STREQ(dialog.GetFileName(), "");  // several files: no single name
+  EXPECT_EQ(fs::current_path(), Dir() / "Data");
+}
+
+TEST_F(FileDialogTest, FilesInTheRootGiveAFolderEndingInSlash) {
+  seam::AnswerNextFileDialog({"/a.txt", "/b.txt"});
+  CFileDialog dialog(TRUE, nullptr, nullptr, kGetFilesFlags, kQueueFilter);
+  Prepare(dialog);
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(std::string(buffer.data(), 15), std::string("/\0a.txt\0b.txt\0\0", 15));
+  EXPECT_EQ(fs::current_path(), fs::path("/"));
+}
+
+TEST_F(FileDialogTest, AnAnswerTooLongForTheBufferFailsAndWritesNothing) {
+  std::array<char, 32> small;
+  small.fill('#');
+  for (const std::vector<std::string>& answer : {std::vector<std::string>{Data() + "/one.txt"},
+                                                 std::vector<std::string>{Data() + "/one.txt", Data() + "/two.txt"}}) {
+    seam::AnswerNextFileDialog(answer);
+    CFileDialog dialog(TRUE, nullptr, nullptr, kGetFilesFlags, kQueueFilter);
+    Prepare(dialog);
+    dialog.GetOFN().lpstrFile = small.data();
+    dialog.GetOFN().nMaxFile = 16;  // less than the path
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    for (const char c : small) EXPECT_EQ(c, '#');
+    EXPECT_STREQ(dialog.GetFileName(), "");
+  }
+  // Exactly the path and its NUL still fits.
+  const std::string path = Data() + "/one.txt";
+  std::vector<char> exact(path.size() + 1, '#');
+  seam::AnswerNextFileDialog({path});
+  CFileDialog fits(TRUE, nullptr, nullptr, OFN_HIDEREADONLY, kQueueFilter);
+  fits.GetOFN().lpstrFile = exact.data();
+  fits.GetOFN().nMaxFile = static_cast<DWORD>(exact.size());
+  EXPECT_EQ(fits.DoModal(), IDOK);
+  EXPECT_EQ(std::string(exact.data()), path);
+}
+
+TEST_F(FileDialogTest, CancelWritesNothingButBrowsingMovedTheWorkingDirectory) {
+  seam::CancelNextFileDialog("Data");
+  CFileDialog dialog(TRUE, nullptr, nullptr, kGetFilesFlags, kQueueFilter);
+  Prepare(dialog);
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(buffer[0], '\0');
+  EXPECT_EQ(fs::current_path(), Dir() / "Data");  // the caller puts it back
+  // With nothing queued the dialog is cancelled too, and still recorded.
+  CFileDialog unanswered(TRUE, nullptr, nullptr, kGetFilesFlags, kQueueFilter);
+  EXPECT_EQ(unanswered.DoModal(), IDCANCEL);
+  EXPECT_EQ(seam::TakeFileDialogs().size(), 2u);
+}
+
+TEST_F(FileDialogTest, SaveDialogTakesTheDefaultNameFromTheBuffer) {
+  std::array<char, 512> name{};
+  std::memcpy(name.data(), "HELLO_WORLD.txt", 15);
+  seam::AnswerNextFileDialog({"Data/saved.txt"});
+  CFileDialog dialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "TXT Files (*.txt)|*.txt|All Files (*.*)|*.*|");
+  dialog.GetOFN().lpstrFile = name.data();
+  dialog.GetOFN().nMaxFile = static_cast<DWORD>(name.size());
+  dialog.GetOFN().lpstrTitle = "Save -- Write contents of editor to file";
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_STREQ(name.data(), (Data() + "/saved.txt").c_str());  // a relative answer comes back full
+  EXPECT_STREQ(dialog.GetFileName(), "saved.txt");
+  const auto records = seam::TakeFileDialogs();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_FALSE(records[0].open);
+  EXPECT_EQ(records[0].fileName, "HELLO_WORLD.txt");
+  EXPECT_EQ(records[0].bufferSize, 512u);
+}
+
+TEST_F(FileDialogTest, FilterBecomesQtNameFilters) {
+  CFileDialog dialog(TRUE, nullptr, nullptr, kGetFilesFlags, kQueueFilter);
+  EXPECT_EQ(filedlg::QtNameFilters(dialog.GetOFN().lpstrFilter),
+            (std::vector<std::string>{"TXT Files (*.txt)", "DOC Files (*.doc)", "All Files (*)"}));
+  CFileDialog several(TRUE, nullptr, nullptr, 0, "Pictures|*.mod; *.txt|");
+  EXPECT_EQ(filedlg::QtNameFilters(several.GetOFN().lpstrFilter), (std::vector<std::string>{"Pictures (*.mod *.txt)"}));
+  EXPECT_EQ(filedlg::FilterAsGiven(several.GetOFN().lpstrFilter), "Pictures|*.mod; *.txt|");
+  CFileDialog none(TRUE);
+  EXPECT_TRUE(filedlg::QtNameFilters(none.GetOFN().lpstrFilter).empty());
+}
+
+// Outside test mode the dialog is Qt's: an operator picks two files in it.
+TEST_F(FileDialogTest, QtDialogAnswerReachesTheBuffer) {
+  seam::SetTestMode(false);
+  int tries = 0;
+  QTimer picker;
+  picker.setInterval(20);
+  QObject::connect(&picker, &QTimer::timeout, [&]() {
+    auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (open == nullptr) {
+      if (++tries > 250) picker.stop();  // about five seconds: give up
+      return;
+    }
+    picker.stop();
+    EXPECT_EQ(open->directory().absolutePath().toStdString(), Data());
+    EXPECT_EQ(open->nameFilters().size(), 3);
+    open->selectFile(QStringLiteral("\"one.txt\" \"two.txt\""));
+    static_cast<QDialog*>(open)->accept();  // as the Open button does
+  });
+  picker.start();
+  CFileDialog dialog(TRUE, nullptr, nullptr, kGetFilesFlags, kQueueFilter);
+  Prepare(dialog);
+  const INT_PTR result = dialog.DoModal();
+  seam::SetTestMode(true);
+  ASSERT_EQ(result, IDOK);
+  const std::string expected = Data() + std::string("\0one.txt\0two.txt\0\0", 18);
+  EXPECT_EQ(std::string(buffer.data(), expected.size()), expected);
+  EXPECT_EQ(fs::current_path(), Dir() / "Data");
+}
+
+}  // namespace
