@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string_view>
 
@@ -34,9 +35,8 @@ class LoneDotEncoder {
   std::string_view Finish();
 
  private:
-  void Append(char c);
-
-  std::array<char, kHistorySize> history_{};
+  // The last four characters read, newest in the lowest byte.
+  std::uint32_t history_ = 0;
   bool holdingCr_ = false;
   std::array<char, kOutputSize> output_{};
   std::size_t length_ = 0;

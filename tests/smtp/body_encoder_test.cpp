@@ -33,6 +33,8 @@ struct BodyCase {
   std::string sent;
 };
 
+void PrintTo(const BodyCase& c, std::ostream* os) { *os << testing::PrintToString(c.text); }
+
 class LoneDotRuleTest : public testing::TestWithParam<BodyCase> {};
 
 TEST_P(LoneDotRuleTest, SendsTheTextWithLoneDotLinesMended) {

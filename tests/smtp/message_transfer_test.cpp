@@ -46,6 +46,8 @@ struct BodyCase {
   long inFile;
 };
 
+void PrintTo(const BodyCase& c, std::ostream* os) { *os << c.name; }
+
 class BodyTest : public SmtpSessionTest, public testing::WithParamInterface<BodyCase> {};
 
 TEST_P(BodyTest, SendsTheTextModeBodyWithTheLoneDotRule) {

@@ -94,6 +94,8 @@ struct CountCase {
   std::size_t messages;
 };
 
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+
 class MessageCountTest : public SmtpSessionTest, public testing::WithParamInterface<CountCase> {};
 
 TEST_P(MessageCountTest, SendsAsManyMessagesAsTheModeAllows) {
@@ -163,6 +165,8 @@ struct MailboxCase {
   const char* serverText;
   const char* mailbox;
 };
+
+void PrintTo(const MailboxCase& c, std::ostream* os) { *os << c.serverText; }
 
 class ServerMailboxTest : public SmtpSessionTest, public testing::WithParamInterface<MailboxCase> {};
 

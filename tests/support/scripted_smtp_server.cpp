@@ -3,6 +3,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -313,6 +314,13 @@ void ScriptedSmtpServer::Serve(int connection, std::size_t index) {
     if (n <= 0) {
       break;  // the client closed (or reset) the connection
     }
+    // Acknowledge at once (Linux leaves quick-ack mode by itself, so it is
+    // asked for again after every receive): a delayed acknowledgement would
+    // hold the client's next small send for up to 40 ms under Nagle's rule,
+    // and the tests and the benchmark would measure those pauses instead
+    // of the client.
+    const int quick = 1;
+    ::setsockopt(connection, IPPROTO_TCP, TCP_QUICKACK, &quick, sizeof(quick));
     idleSince = std::chrono::steady_clock::now();
     const std::size_t count = static_cast<std::size_t>(n);
     {
