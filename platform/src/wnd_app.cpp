@@ -159,5 +159,6 @@ int AfxWinMain(int argc, char** argv, const ResourceTable* resources) {
   for (wnd::DialogWindow* d : wnd::LiveDialogs()) {
     if (IsLiveWindow(d)) DestroyWindow(d);
   }
+  wnd::KillAllTimers();
   return code;
 }

@@ -3,6 +3,7 @@
 // procedures.
 #include "wnd_internal.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -216,6 +217,8 @@ QFont DialogFontFor(const char* faceName, int pointSize) {
 }
 
 DialogWindow* CreateDialogWindow(const DialogTemplate& tmpl, HWND owner, DLGPROC proc) {
+  // Widgets need the Qt application (AfxWinMain, or seam::StartApplication).
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
   auto* d = new DialogWindow;
   d->tmpl = &tmpl;
   d->dlgProc = proc;
@@ -350,7 +353,11 @@ INT_PTR RunModalDialog(DialogWindow* dialog, LPARAM initParam) {
       break;
     }
   }
-  if (disableOwner && IsLiveWindow(owner)) EnableWindow(owner, TRUE);
+  if (disableOwner && IsLiveWindow(owner)) {
+    EnableWindow(owner, TRUE);
+    // The owner becomes the active window again, with its focus as it was.
+    if (DialogWindow* o = AsDialog(owner); o && o->top && o->top->isVisible()) o->top->activateWindow();
+  }
   const INT_PTR result = end->ended ? end->result : -1;
   if (!end->destroyed) {
     dialog->modalRunning = false;
@@ -426,6 +433,7 @@ INT_PTR DialogBoxParamA(HINSTANCE, const char* tmpl, HWND parent, DLGPROC proc, 
   const DialogTemplate* t = id != 0 ? AfxFindDialogTemplate(id) : nullptr;
   if (!t || !proc) return -1;
   wnd::DialogWindow* dialog = wnd::CreateDialogWindow(*t, parent, proc);
+  if (!dialog) return -1;
   return wnd::RunModalDialog(dialog, initParam);
 }
 
@@ -481,6 +489,7 @@ INT_PTR CDialog::DoModal() {
   const DialogTemplate* t = AfxFindDialogTemplate(static_cast<int>(m_lpszTemplateId));
   if (!t) return -1;
   wnd::DialogWindow* dialog = wnd::CreateDialogWindow(*t, OwnerFor(m_pParentWnd, this), nullptr);
+  if (!dialog) return -1;
   SubclassWindow(dialog);
   return wnd::RunModalDialog(dialog, 0);
 }
@@ -493,6 +502,7 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
   m_pParentWnd = parent;
   HWND owner = parent && IsLiveWindow(parent->m_hWnd) ? wnd::DialogOf(parent->m_hWnd) : nullptr;
   wnd::DialogWindow* dialog = wnd::CreateDialogWindow(*t, owner, nullptr);
+  if (!dialog) return FALSE;
   SubclassWindow(dialog);
   wnd::InitDialog(dialog, 0);
   if (!IsLiveWindow(dialog)) return FALSE;

@@ -129,6 +129,7 @@ bool TestMode();
 void SetTestModeFlag(bool on);
 // Timers of a window end with it.
 void KillTimersOf(HWND window);
+void KillAllTimers();
 
 // ---- menus (wnd_menu.cpp) ----
 HMENU MenuFromTemplate(const MenuTemplate& tmpl);

@@ -58,6 +58,25 @@ Queue& TheQueue() {
 }
 
 bool g_testMode = false;
+// DispatchMessageA calls running now; at 0 nothing of ours is on the stack.
+int g_dispatchDepth = 0;
+
+// Objects given to deleteLater outside any event (a loop of ours dispatches
+// outside Qt's own loop) would wait for a Qt loop that never runs: at the
+// outermost level they go now.
+void DeleteDeferredAtTopLevel() {
+  if (g_dispatchDepth == 0 && QCoreApplication::instance()) {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
+}
+
+class DispatchDepth {
+ public:
+  DispatchDepth() { ++g_dispatchDepth; }
+  ~DispatchDepth() { --g_dispatchDepth; }
+  DispatchDepth(const DispatchDepth&) = delete;
+  DispatchDepth& operator=(const DispatchDepth&) = delete;
+};
 
 void WakeLoop() {
   if (QCoreApplication::instance()) {
@@ -264,6 +283,7 @@ bool RunLoopUntil(const std::function<bool()>& done, const char* what) {
     }
     if (done()) break;
     if (!QCoreApplication::instance()) return false;  // nothing could ever end it
+    DeleteDeferredAtTopLevel();
     if (g_testMode) {
       if (std::chrono::steady_clock::now() - lastWork > kTestModeIdleLimit) {
         std::fprintf(stderr,
@@ -286,10 +306,11 @@ bool RunLoopUntil(const std::function<bool()>& done, const char* what) {
 void ProcessPendingMessages() {
   for (int i = 0; i < kMaxPendingDispatches; ++i) {
     MSG m;
-    if (!PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) return;
+    if (!PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) break;
     TranslateMessage(&m);
     DispatchMessageA(&m);
   }
+  DeleteDeferredAtTopLevel();
 }
 
 void InstallInputRouter() {
@@ -298,6 +319,8 @@ void InstallInputRouter() {
   router = new InputRouter(QCoreApplication::instance());
   QCoreApplication::instance()->installEventFilter(router);
 }
+
+void KillAllTimers() { Timers().clear(); }
 
 void KillTimersOf(HWND window) {
   auto& timers = Timers();
@@ -338,6 +361,7 @@ BOOL TranslateMessage(const MSG* msg) { return msg && msg->message == kInputMess
 
 LRESULT DispatchMessageA(const MSG* msg) {
   if (!msg) return 0;
+  DispatchDepth depth;
   switch (msg->message) {
     case kTaskMessage: {
       Payload payload;

@@ -1,6 +1,30 @@
 // Test seams of the window half: drive windows as an operator would, answer
 // message boxes and file dialogs, deliver timer ticks without waiting.
 // Tests only; the program never calls these.
+//
+// Using them (test code needs no Qt header; everything runs on Qt's
+// offscreen platform, no display is ever needed):
+// - seam::StartApplication(&resources) once per test (SetUp): it makes the Qt
+//   application on first use (offscreen unless QT_QPA_PLATFORM says
+//   otherwise), installs the resource table and turns test mode on.
+// - Nothing here waits for an operator. In test mode message boxes and file
+//   dialogs never appear: each takes the next queued answer (or the default
+//   named below) and is recorded; timers never fire by themselves, only
+//   DeliverTimerTicks ticks them.
+// - A modal dialog (DoModal, DialogBoxParamA) runs its loop on the calling
+//   thread; drive it with tasks posted before (PostTask) or from its
+//   OnInitDialog: they run from inside the loop, in order, and may press
+//   keys, click, answer boxes and post further tasks. A test-mode modal
+//   loop that has nothing left to dispatch for 10 seconds gives up: its
+//   DoModal returns -1 and a line on stderr names the dialog, so a test that
+//   forgets to end its dialog fails instead of hanging.
+// - The calls below are synchronous unless named Post... or Queue...: the
+//   handler has run when they return. Posted messages, queued input and
+//   posted tasks wait in the thread's one queue until a pump, a modal loop
+//   or ProcessPending dispatches them, in posting order.
+// - Handles may be stale: every seam ignores a window that no longer exists.
+// - PostTask and PostMessageA may be called from any thread (a scripted
+//   server's thread, say); every other call belongs to the test's thread.
 #pragma once
 
 #include <platform/windef.h>
