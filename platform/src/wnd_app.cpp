@@ -125,6 +125,7 @@ BOOL AfxSocketInit(void* wsaData) {
 }
 
 int AfxWinMain(int argc, char** argv, const ResourceTable* resources) {
+  const std::string previousArgv0 = g_argv0;
   if (argc > 0 && argv && argv[0]) g_argv0 = argv[0];
   g_appName.clear();
   AfxSetResourceTable(resources);
@@ -160,5 +161,10 @@ int AfxWinMain(int argc, char** argv, const ResourceTable* resources) {
     if (IsLiveWindow(d)) DestroyWindow(d);
   }
   wnd::KillAllTimers();
+  // The run is over: the name it gave the application object goes with it
+  // (a process that starts the class library again names it afresh).
+  if (app && app->m_pszAppName == g_appName.c_str()) app->m_pszAppName = nullptr;
+  g_argv0 = previousArgv0;
+  g_appName.clear();
   return code;
 }
