@@ -85,7 +85,7 @@ TEST_F(ReplyReaderTest, SilenceTimesOutAndTheClosedSocketThenFails) {
   const auto started = std::chrono::steady_clock::now();
   EXPECT_EQ(ReceiveReply(s, buffer, kReplyReceiveSize, 0), 0);
   const auto waited = std::chrono::steady_clock::now() - started;
-  EXPECT_GE(waited, 300ms);  // 80 s at the test's scale is 400 ms
+  EXPECT_GE(waited, 700ms);  // 80 s at the test's scale is 800 ms
   EXPECT_LT(waited, 5s);
   EXPECT_STREQ(buffer.data(), "[Socket Closed]");
   EXPECT_EQ(LogTexts(), Lines{kTimeoutLine});
@@ -112,9 +112,9 @@ TEST_F(ReplyReaderTest, APeerCloseGivesAnEmptyReplyAndKeepsTheSocket) {
 }
 
 TEST_F(ReplyReaderTest, WaitReadableTimesOutOrSeesData) {
-  Server().SetScript(SmtpScript().On(SmtpEvent::Greeting, ScriptedReply::Say("220 late").After(200ms)));
+  Server().SetScript(SmtpScript().On(SmtpEvent::Greeting, ScriptedReply::Say("220 late").After(300ms)));
   const win::SOCKET s = Connect(Server().Port());
-  EXPECT_EQ(WaitReadable(s, 1), 0);  // 5 ms at the test's scale
+  EXPECT_EQ(WaitReadable(s, 1), 0);  // 10 ms at the test's scale
   EXPECT_EQ(WaitReadable(s, 80), 1);
 }
 

@@ -24,9 +24,9 @@ namespace smtp_test {
 
 using namespace std::chrono_literals;
 
-// 80 s of reply wait become 400 ms, the one-second pause before the reply to
-// DATA 5 ms.
-inline constexpr double kWaitScale = 0.005;
+// 80 s of reply wait become 800 ms (ample for a loopback reply even on a
+// loaded machine), the one-second pause before the reply to DATA 10 ms.
+inline constexpr double kWaitScale = 0.01;
 // The fixture's clock: 2026-03-14 10:00:00, local time = UTC.
 inline constexpr char kDateLine[] = "Date: Sat Mar 14 10:00:00 2026";
 inline constexpr char kLogStamp[] = "10:00:00 > ";

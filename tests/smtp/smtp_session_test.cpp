@@ -290,8 +290,13 @@ TEST_F(SmtpSessionTest, GreetingWithoutACodeIsAnUnknownError) {
 }
 
 TEST_F(SmtpSessionTest, GreetingInSeparateReceivesPutsTheDialogueOutOfStep) {
-  Server().SetScript(SmtpScript().On(
-      SmtpEvent::Greeting, ScriptedReply::Pieces({"220-rtty.test first line\r\n", "220 rtty.test second\r\n"}, 30ms)));
+  // The second line comes well after the first; the reply to HELO comes
+  // later still, so that each arrives in a receive of its own.
+  Server().SetScript(
+      SmtpScript()
+          .On(SmtpEvent::Greeting,
+              ScriptedReply::Pieces({"220-rtty.test first line\r\n", "220 rtty.test second\r\n"}, 150ms))
+          .On(SmtpEvent::Helo, ScriptedReply::Say("250 rtty.test hello").After(150ms)));
   Queue("q/A.txt", "A");
   const auto session = RunSession();
   const Lines log = LogTexts();
