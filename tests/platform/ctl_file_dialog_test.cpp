@@ -161,10 +161,21 @@ TEST_F(FileDialogTest, QtDialogAnswerReachesTheBuffer) {
   int tries = 0;
   QTimer picker;
   picker.setInterval(20);
+  const auto openDialog = []() -> QFileDialog* {
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (auto* file = qobject_cast<QFileDialog*>(top); file != nullptr && file->isVisible()) return file;
+    }
+    return nullptr;
+  };
   QObject::connect(&picker, &QTimer::timeout, [&]() {
-    auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    QFileDialog* open = openDialog();
     if (open == nullptr) {
       if (++tries > 250) picker.stop();  // about five seconds: give up
+      return;
+    }
+    if (++tries > 250) {  // never leave a test waiting on a dialog
+      picker.stop();
+      static_cast<QDialog*>(open)->reject();
       return;
     }
     picker.stop();
