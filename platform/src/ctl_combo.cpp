@@ -25,17 +25,9 @@ int AsShort(WORD v) { return static_cast<std::int16_t>(v); }
 
 void ComboWidget::keyPressEvent(QKeyEvent* event) {
   const bool listOpen = view() != nullptr && view()->isVisible();
-  switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-      if (!listOpen) {
-        event->ignore();  // the dialog manager's keys
-        return;
-      }
-      break;
-    default:
-      break;
+  if (!listOpen && IsDialogManagerKey(event)) {
+    event->ignore();
+    return;
   }
   QComboBox::keyPressEvent(event);
 }

@@ -52,17 +52,17 @@ QValidator::State TextRule::validate(QString& input, int& /*pos*/) const {
   return Acceptable;
 }
 
+bool IsDialogManagerKey(const QKeyEvent* event) {
+  const int key = event->key();
+  return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape;
+}
+
 // ------------------------------------------------------------ LineEdit
 
 void LineEdit::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-      event->ignore();  // the dialog manager's keys
-      return;
-    default:
-      break;
+  if (IsDialogManagerKey(event)) {
+    event->ignore();
+    return;
   }
   if (m_digitsOnly && !event->text().isEmpty() && (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
     for (const QChar c : event->text()) {

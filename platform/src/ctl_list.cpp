@@ -32,14 +32,9 @@ QString Shown(const std::string& text, bool tabStops) {
 // ------------------------------------------------------------ ListWidget
 
 void ListWidget::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Escape:
-      event->ignore();  // the dialog manager's keys
-      return;
-    default:
-      break;
+  if (IsDialogManagerKey(event)) {
+    event->ignore();
+    return;
   }
   ListBoxWindow* window = Window();
   if (window == nullptr) {

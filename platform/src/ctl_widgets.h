@@ -81,6 +81,10 @@ class ComboWidget : public QComboBox, public OwnerLink {
   void wheelEvent(QWheelEvent* event) override;
 };
 
+// Enter and Escape belong to the dialog manager: a control that does not
+// take them for itself lets them go on to its dialog.
+bool IsDialogManagerKey(const QKeyEvent* event);
+
 // Types `text` into a line edit as key presses, over its whole text.
 void TypeInto(QLineEdit* edit, const std::string& text);
 
