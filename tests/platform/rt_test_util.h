@@ -14,6 +14,7 @@
 
 #include "platform/crt.h"
 #include "platform/rt_test_seams.h"
+#include "platform/winsock.h"
 
 namespace rt_test {
 
@@ -56,6 +57,21 @@ protected:
 private:
     std::filesystem::path oldDir_;
     std::filesystem::path dir_;
+};
+
+// A temporary working directory with Windows Sockets 2.2 started; every
+// start-up is undone afterwards.
+class WinsockStartedTest : public TempDirTest {
+protected:
+    void SetUp() override {
+        TempDirTest::SetUp();
+        win::WSADATA data{};
+        ASSERT_EQ(win::WSAStartup(win::MAKEWORD(2, 2), &data), 0);
+    }
+    void TearDown() override {
+        while (win::test::WsaStartupCount() > 0) win::WSACleanup();
+        TempDirTest::TearDown();
+    }
 };
 
 }  // namespace rt_test

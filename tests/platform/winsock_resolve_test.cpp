@@ -7,17 +7,8 @@
 
 namespace {
 
-class WinsockResolveTest : public rt_test::TempDirTest {
+class WinsockResolveTest : public rt_test::WinsockStartedTest {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        win::WSADATA data{};
-        ASSERT_EQ(win::WSAStartup(win::MAKEWORD(2, 2), &data), 0);
-    }
-    void TearDown() override {
-        while (win::test::WsaStartupCount() > 0) win::WSACleanup();
-        TempDirTest::TearDown();
-    }
     static win::addrinfo Ipv4Hints() {
         win::addrinfo hints{};
         hints.ai_family = win::AF_INET;

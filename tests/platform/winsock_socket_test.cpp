@@ -14,17 +14,8 @@ using rt_test::ReadFileBytes;
 
 constexpr const char* kLoopback = "127.0.0.1";
 
-class WinsockTest : public rt_test::TempDirTest {
+class WinsockTest : public rt_test::WinsockStartedTest {
 protected:
-    void SetUp() override {
-        TempDirTest::SetUp();
-        win::WSADATA data{};
-        ASSERT_EQ(win::WSAStartup(win::MAKEWORD(2, 2), &data), 0);
-    }
-    void TearDown() override {
-        while (win::test::WsaStartupCount() > 0) win::WSACleanup();
-        TempDirTest::TearDown();
-    }
 
     static win::sockaddr_in Loopback(win::u_short port) {
         win::sockaddr_in a{};
