@@ -47,9 +47,10 @@ FileChoice FileChoiceToQueueItems(std::span<const char> selection, const char* r
 }
 
 std::string SkippedFilesMessage(const std::vector<std::string>& skipped) {
-  std::string text = skipped.size() == 1
-                         ? "This file was not added to the queue, its path is longer than 255 characters:"
-                         : "These files were not added to the queue, their paths are longer than 255 characters:";
+  std::string text =
+      skipped.size() == 1
+          ? "This file was not added to the queue, its path is longer than 255 characters:"
+          : "These files were not added to the queue, their paths are longer than 255 characters:";
   for (const std::string& path : skipped) {
     text += '\n';
     text += path;

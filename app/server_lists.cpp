@@ -48,7 +48,7 @@ void CPelmoraDlg::OnCbnSelchangeServer() {
   m_ComboAddress.GetWindowText(address.data(), kTextSize);
 
   char line[kServerLineSize];
-  std::snprintf(line, sizeof line, "Mail server set to \"%s@%s\", Port = \"%s\"", mailbox.data(), address.data(),
-                port.data());
+  std::snprintf(line, sizeof line, "Mail server set to \"%s@%s\", Port = \"%s\"", mailbox.data(),
+                address.data(), port.data());
   WriteLog(line);
 }

@@ -46,11 +46,14 @@ double PeakResidentMiB() {
 // A text of CR LF lines, `size` bytes long.
 std::string MessageText(std::size_t size, int number) {
   std::string text;
-  std::string line = "NR " + std::to_string(number) + " RTTY BULLETIN THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG";
+  std::string line =
+      "NR " + std::to_string(number) + " RTTY BULLETIN THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG";
   while (text.size() < size) {
     text += line.substr(0, std::min(line.size(), size - text.size()));
-    if (text.size() + 2 <= size) text += "\r\n";
-    else if (text.size() < size) text += "X";
+    if (text.size() + 2 <= size)
+      text += "\r\n";
+    else if (text.size() < size)
+      text += "X";
   }
   return text;
 }
@@ -114,10 +117,11 @@ int RunFiles(const Options& options, const std::filesystem::path& dir) {
   const double seconds = session.Run();
   const double peak = PeakResidentMiB();
   const auto record = session.server.Session(0);
-  std::printf("(a) %d queued files of %zu bytes, one session: %.3f s, %.1f messages/s, "
-              "peak RSS %.1f MiB (idle %.1f MiB, +%.1f MiB); server got %zu messages\n",
-              options.files, options.fileSize, seconds, options.files / seconds, peak, idle, peak - idle,
-              record.messageSizes.size());
+  std::printf(
+      "(a) %d queued files of %zu bytes, one session: %.3f s, %.1f messages/s, "
+      "peak RSS %.1f MiB (idle %.1f MiB, +%.1f MiB); server got %zu messages\n",
+      options.files, options.fileSize, seconds, options.files / seconds, peak, idle, peak - idle,
+      record.messageSizes.size());
   return record.messageSizes.size() == static_cast<std::size_t>(options.files) ? 0 : 1;
 }
 
@@ -132,15 +136,17 @@ int RunLarge(const Options& options, const std::filesystem::path& dir) {
   const double peak = PeakResidentMiB();
   const auto record = session.server.Session(0);
   const std::size_t received = record.messageSizes.empty() ? 0 : record.messageSizes[0];
-  std::printf("(b) one file of %zu MiB: %.3f s, %.1f MiB/s, peak RSS %.1f MiB (idle %.1f MiB, +%.1f MiB); "
-              "server got %zu bytes of message data\n",
-              options.largeMiB, seconds, static_cast<double>(options.largeMiB) / seconds, peak, idle,
-              peak - idle, received);
+  std::printf(
+      "(b) one file of %zu MiB: %.3f s, %.1f MiB/s, peak RSS %.1f MiB (idle %.1f MiB, +%.1f MiB); "
+      "server got %zu bytes of message data\n",
+      options.largeMiB, seconds, static_cast<double>(options.largeMiB) / seconds, peak, idle, peak - idle,
+      received);
   return received > bytes * 9 / 10 ? 0 : 1;
 }
 
 // Runs one case in a child process with a working directory of its own.
-int InChild(int (*run)(const Options&, const std::filesystem::path&), const Options& options, const char* name) {
+int InChild(int (*run)(const Options&, const std::filesystem::path&), const Options& options,
+            const char* name) {
   std::fflush(stdout);
   const pid_t child = fork();
   if (child < 0) return 1;
@@ -168,10 +174,14 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     const std::string value = argv[i + 1];
-    if (flag == "--files") options.files = std::max(1, std::atoi(value.c_str()));
-    else if (flag == "--file-size") options.fileSize = static_cast<std::size_t>(std::max(1, std::atoi(value.c_str())));
-    else if (flag == "--large-mib") options.largeMiB = static_cast<std::size_t>(std::max(1, std::atoi(value.c_str())));
-    else if (flag == "--only") options.only = value;
+    if (flag == "--files")
+      options.files = std::max(1, std::atoi(value.c_str()));
+    else if (flag == "--file-size")
+      options.fileSize = static_cast<std::size_t>(std::max(1, std::atoi(value.c_str())));
+    else if (flag == "--large-mib")
+      options.largeMiB = static_cast<std::size_t>(std::max(1, std::atoi(value.c_str())));
+    else if (flag == "--only")
+      options.only = value;
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   int failures = 0;

@@ -27,11 +27,7 @@ const ResourceTable& PelmoraResources() {
       kMainIconTemplate,
   };
   static const ResourceTable table = {
-      dialogs,
-      menus,
-      icons,
-      kStrings,
-      {"21.0.0.0", "21.0.0.0"},
+      dialogs, menus, icons, kStrings, {"21.0.0.0", "21.0.0.0"},
   };
   return table;
 }

@@ -38,7 +38,8 @@ int ReadHeadItem(CListBox& queue, PathText& path) {
 }
 
 // The body's bytes go out as they are; a failed send counts as none sent.
-void SendBody(win::SOCKET socket, std::string_view bytes, std::int64_t& totalInFile, std::int64_t& totalSent) {
+void SendBody(win::SOCKET socket, std::string_view bytes, std::int64_t& totalInFile,
+              std::int64_t& totalSent) {
   if (bytes.empty()) {
     return;
   }
@@ -68,8 +69,8 @@ void FormatDateLine(LineBuffer& line) {
 
 }  // namespace
 
-TransferOutcome TransferHeadOfQueue(CPelmoraDlg& dialog, win::SOCKET socket,
-                                    const MessageEnvelope& envelope, LineBuffer& line) {
+TransferOutcome TransferHeadOfQueue(CPelmoraDlg& dialog, win::SOCKET socket, const MessageEnvelope& envelope,
+                                    LineBuffer& line) {
   // Taking the head: no log line (and so no message pump) until the item has
   // moved, so the operator cannot change the queue in the middle of it.
   PathText path{};

@@ -30,236 +30,236 @@ enum class LastOp { kNone, kRead, kWrite };
 }  // namespace
 
 struct FILE {
-    int fd = -1;
-    bool text = true;
-    bool canRead = false;
-    bool canWrite = false;
-    bool atEnd = false;    // a read met the end of the file or a Ctrl-Z
-    bool failed = false;
-    bool ctrlZ = false;    // the text has ended at a Ctrl-Z
-    LastOp last = LastOp::kNone;
-    std::array<unsigned char, kStreamBufferSize> in{};
-    std::size_t inPos = 0;
-    std::size_t inEnd = 0;
-    std::array<char, kStreamBufferSize> out{};
-    std::size_t outLen = 0;
+  int fd = -1;
+  bool text = true;
+  bool canRead = false;
+  bool canWrite = false;
+  bool atEnd = false;  // a read met the end of the file or a Ctrl-Z
+  bool failed = false;
+  bool ctrlZ = false;  // the text has ended at a Ctrl-Z
+  LastOp last = LastOp::kNone;
+  std::array<unsigned char, kStreamBufferSize> in{};
+  std::size_t inPos = 0;
+  std::size_t inEnd = 0;
+  std::array<char, kStreamBufferSize> out{};
+  std::size_t outLen = 0;
 };
 
 namespace {
 
 bool WriteAll(int fd, const char* data, std::size_t length) {
-    while (length > 0) {
-        const ssize_t n = ::write(fd, data, length);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        data += n;
-        length -= static_cast<std::size_t>(n);
+  while (length > 0) {
+    const ssize_t n = ::write(fd, data, length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
     }
-    return true;
+    data += n;
+    length -= static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 bool FlushOut(FILE* f) {
-    if (f->outLen == 0) return true;
-    const bool ok = WriteAll(f->fd, f->out.data(), f->outLen);
-    f->outLen = 0;
-    if (!ok) f->failed = true;
-    return ok;
+  if (f->outLen == 0) return true;
+  const bool ok = WriteAll(f->fd, f->out.data(), f->outLen);
+  f->outLen = 0;
+  if (!ok) f->failed = true;
+  return ok;
 }
 
 // Gives the bytes read ahead but not yet handed out back to the file, so that
 // a write after a read lands where the reader stopped.
 void DropReadAhead(FILE* f) {
-    const std::size_t unread = f->inEnd - f->inPos;
-    if (unread > 0) ::lseek(f->fd, -static_cast<off_t>(unread), SEEK_CUR);
-    f->inPos = f->inEnd = 0;
+  const std::size_t unread = f->inEnd - f->inPos;
+  if (unread > 0) ::lseek(f->fd, -static_cast<off_t>(unread), SEEK_CUR);
+  f->inPos = f->inEnd = 0;
 }
 
 bool PrepareRead(FILE* f) {
-    if (!f->canRead) {
-        f->failed = true;
-        errno = EBADF;
-        return false;
-    }
-    if (f->last == LastOp::kWrite && !FlushOut(f)) return false;
-    f->last = LastOp::kRead;
-    return true;
+  if (!f->canRead) {
+    f->failed = true;
+    errno = EBADF;
+    return false;
+  }
+  if (f->last == LastOp::kWrite && !FlushOut(f)) return false;
+  f->last = LastOp::kRead;
+  return true;
 }
 
 bool PrepareWrite(FILE* f) {
-    if (!f->canWrite) {
-        f->failed = true;
-        errno = EBADF;
-        return false;
-    }
-    if (f->last == LastOp::kRead) DropReadAhead(f);
-    f->last = LastOp::kWrite;
-    return true;
+  if (!f->canWrite) {
+    f->failed = true;
+    errno = EBADF;
+    return false;
+  }
+  if (f->last == LastOp::kRead) DropReadAhead(f);
+  f->last = LastOp::kWrite;
+  return true;
 }
 
 // Reads the next block from the file system; false at the end or on an error.
 bool Refill(FILE* f) {
-    for (;;) {
-        const ssize_t n = ::read(f->fd, f->in.data(), f->in.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            f->failed = true;
-            return false;
-        }
-        if (n == 0) {
-            f->atEnd = true;
-            return false;
-        }
-        f->inPos = 0;
-        f->inEnd = static_cast<std::size_t>(n);
-        return true;
+  for (;;) {
+    const ssize_t n = ::read(f->fd, f->in.data(), f->in.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      f->failed = true;
+      return false;
     }
+    if (n == 0) {
+      f->atEnd = true;
+      return false;
+    }
+    f->inPos = 0;
+    f->inEnd = static_cast<std::size_t>(n);
+    return true;
+  }
 }
 
 // The next character after text-mode translation, or -1 at the end.
 int ReadChar(FILE* f) {
-    if (f->ctrlZ) {
-        f->atEnd = true;
-        return -1;
+  if (f->ctrlZ) {
+    f->atEnd = true;
+    return -1;
+  }
+  if (f->inPos == f->inEnd && !Refill(f)) return -1;
+  const unsigned char c = f->in[f->inPos++];
+  if (!f->text) return c;
+  if (c == kCtrlZ) {
+    f->ctrlZ = true;
+    f->atEnd = true;
+    --f->inPos;  // stays unread, as the end of the text
+    return -1;
+  }
+  if (c == kCarriageReturn) {
+    // The LF that makes a pair with this CR may come with the next read.
+    if (f->inPos == f->inEnd && !Refill(f)) return kCarriageReturn;
+    if (f->in[f->inPos] == kLineFeed) {
+      ++f->inPos;
+      return kLineFeed;
     }
-    if (f->inPos == f->inEnd && !Refill(f)) return -1;
-    const unsigned char c = f->in[f->inPos++];
-    if (!f->text) return c;
-    if (c == kCtrlZ) {
-        f->ctrlZ = true;
-        f->atEnd = true;
-        --f->inPos;  // stays unread, as the end of the text
-        return -1;
-    }
-    if (c == kCarriageReturn) {
-        // The LF that makes a pair with this CR may come with the next read.
-        if (f->inPos == f->inEnd && !Refill(f)) return kCarriageReturn;
-        if (f->in[f->inPos] == kLineFeed) {
-            ++f->inPos;
-            return kLineFeed;
-        }
-        return kCarriageReturn;
-    }
-    return c;
+    return kCarriageReturn;
+  }
+  return c;
 }
 
 // Writes length bytes, translating LF into CR LF on a text stream; gives the
 // number of source bytes taken.
 std::size_t WriteBytes(FILE* f, const char* data, std::size_t length) {
-    if (!PrepareWrite(f)) return 0;
-    for (std::size_t i = 0; i < length; ++i) {
-        const bool crlf = f->text && static_cast<unsigned char>(data[i]) == kLineFeed;
-        const std::size_t need = crlf ? 2 : 1;
-        if (f->outLen + need > f->out.size() && !FlushOut(f)) return i;
-        if (crlf) f->out[f->outLen++] = static_cast<char>(kCarriageReturn);
-        f->out[f->outLen++] = data[i];
-    }
-    return length;
+  if (!PrepareWrite(f)) return 0;
+  for (std::size_t i = 0; i < length; ++i) {
+    const bool crlf = f->text && static_cast<unsigned char>(data[i]) == kLineFeed;
+    const std::size_t need = crlf ? 2 : 1;
+    if (f->outLen + need > f->out.size() && !FlushOut(f)) return i;
+    if (crlf) f->out[f->outLen++] = static_cast<char>(kCarriageReturn);
+    f->out[f->outLen++] = data[i];
+  }
+  return length;
 }
 
 struct ModeFlags {
-    int openFlags = 0;
-    bool text = true;
-    bool read = false;
-    bool write = false;
+  int openFlags = 0;
+  bool text = true;
+  bool read = false;
+  bool write = false;
 };
 
 bool ParseMode(const char* mode, ModeFlags* flags) {
-    if (mode == nullptr) return false;
-    bool plus = false;
-    bool exclusive = false;
-    bool sawText = false;
-    bool sawBinary = false;
-    const char kind = mode[0];
-    if (kind != 'r' && kind != 'w' && kind != 'a') return false;
-    for (const char* p = mode + 1; *p != '\0'; ++p) {
-        switch (*p) {
-            case '+':
-                if (plus) return false;
-                plus = true;
-                break;
-            case 'b':
-                if (sawBinary || sawText) return false;
-                sawBinary = true;
-                break;
-            case 't':
-                if (sawBinary || sawText) return false;
-                sawText = true;
-                break;
-            case 'x':
-                if (kind != 'w' || exclusive) return false;
-                exclusive = true;
-                break;
-            default:
-                return false;
-        }
+  if (mode == nullptr) return false;
+  bool plus = false;
+  bool exclusive = false;
+  bool sawText = false;
+  bool sawBinary = false;
+  const char kind = mode[0];
+  if (kind != 'r' && kind != 'w' && kind != 'a') return false;
+  for (const char* p = mode + 1; *p != '\0'; ++p) {
+    switch (*p) {
+      case '+':
+        if (plus) return false;
+        plus = true;
+        break;
+      case 'b':
+        if (sawBinary || sawText) return false;
+        sawBinary = true;
+        break;
+      case 't':
+        if (sawBinary || sawText) return false;
+        sawText = true;
+        break;
+      case 'x':
+        if (kind != 'w' || exclusive) return false;
+        exclusive = true;
+        break;
+      default:
+        return false;
     }
-    flags->text = !sawBinary;
-    if (kind == 'r') {
-        flags->read = true;
-        flags->write = plus;
-        flags->openFlags = plus ? O_RDWR : O_RDONLY;
-    } else if (kind == 'w') {
-        flags->write = true;
-        flags->read = plus;
-        flags->openFlags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC | (exclusive ? O_EXCL : 0);
-    } else {
-        flags->write = true;
-        flags->read = plus;
-        flags->openFlags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
-    }
-    flags->openFlags |= O_CLOEXEC;
-    return true;
+  }
+  flags->text = !sawBinary;
+  if (kind == 'r') {
+    flags->read = true;
+    flags->write = plus;
+    flags->openFlags = plus ? O_RDWR : O_RDONLY;
+  } else if (kind == 'w') {
+    flags->write = true;
+    flags->read = plus;
+    flags->openFlags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC | (exclusive ? O_EXCL : 0);
+  } else {
+    flags->write = true;
+    flags->read = plus;
+    flags->openFlags = (plus ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND;
+  }
+  flags->openFlags |= O_CLOEXEC;
+  return true;
 }
 
 }  // namespace
 
 FILE* fopen(const char* path, const char* mode) {
-    ModeFlags flags;
-    if (path == nullptr || path[0] == '\0' || !ParseMode(mode, &flags)) {
-        errno = EINVAL;
-        return nullptr;
-    }
-    int fd;
-    do {
-        fd = ::open(path, flags.openFlags, 0666);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) return nullptr;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        errno = EACCES;  // a folder is not a file to Windows
-        return nullptr;
-    }
-    FILE* f = new (std::nothrow) FILE;
-    if (f == nullptr) {
-        ::close(fd);
-        errno = ENOMEM;
-        return nullptr;
-    }
-    f->fd = fd;
-    f->text = flags.text;
-    f->canRead = flags.read;
-    f->canWrite = flags.write;
-    return f;
+  ModeFlags flags;
+  if (path == nullptr || path[0] == '\0' || !ParseMode(mode, &flags)) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  int fd;
+  do {
+    fd = ::open(path, flags.openFlags, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return nullptr;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    errno = EACCES;  // a folder is not a file to Windows
+    return nullptr;
+  }
+  FILE* f = new (std::nothrow) FILE;
+  if (f == nullptr) {
+    ::close(fd);
+    errno = ENOMEM;
+    return nullptr;
+  }
+  f->fd = fd;
+  f->text = flags.text;
+  f->canRead = flags.read;
+  f->canWrite = flags.write;
+  return f;
 }
 
 int fclose(FILE* stream) {
-    if (stream == nullptr) {
-        errno = EINVAL;
-        return -1;
-    }
-    bool ok = !stream->canWrite || FlushOut(stream);
-    if (::close(stream->fd) != 0 && errno != EINTR) ok = false;
-    delete stream;
-    return ok ? 0 : -1;
+  if (stream == nullptr) {
+    errno = EINVAL;
+    return -1;
+  }
+  bool ok = !stream->canWrite || FlushOut(stream);
+  if (::close(stream->fd) != 0 && errno != EINTR) ok = false;
+  delete stream;
+  return ok ? 0 : -1;
 }
 
 int fflush(FILE* stream) {
-    if (stream == nullptr) return 0;
-    if (stream->last == LastOp::kWrite) return FlushOut(stream) ? 0 : -1;
-    return 0;
+  if (stream == nullptr) return 0;
+  if (stream->last == LastOp::kWrite) return FlushOut(stream) ? 0 : -1;
+  return 0;
 }
 
 int feof(FILE* stream) { return (stream != nullptr && stream->atEnd) ? 1 : 0; }
@@ -267,128 +267,128 @@ int feof(FILE* stream) { return (stream != nullptr && stream->atEnd) ? 1 : 0; }
 int ferror(FILE* stream) { return (stream != nullptr && stream->failed) ? 1 : 0; }
 
 void clearerr(FILE* stream) {
-    if (stream == nullptr) return;
-    stream->failed = false;
-    stream->atEnd = false;
+  if (stream == nullptr) return;
+  stream->failed = false;
+  stream->atEnd = false;
 }
 
 int fgetc(FILE* stream) {
-    if (stream == nullptr) {
-        errno = EINVAL;
-        return -1;
-    }
-    if (!PrepareRead(stream)) return -1;
-    return ReadChar(stream);
+  if (stream == nullptr) {
+    errno = EINVAL;
+    return -1;
+  }
+  if (!PrepareRead(stream)) return -1;
+  return ReadChar(stream);
 }
 
 char* fgets(char* buffer, int count, FILE* stream) {
-    if (buffer == nullptr || count <= 0 || stream == nullptr) {
-        errno = EINVAL;
-        return nullptr;
-    }
-    if (!PrepareRead(stream)) return nullptr;
-    const std::size_t limit = static_cast<std::size_t>(count) - 1;
-    std::size_t n = 0;
-    while (n < limit) {
-        const int c = ReadChar(stream);
-        if (c < 0) break;
-        buffer[n++] = static_cast<char>(c);
-        if (c == kLineFeed) break;
-    }
-    if (n == 0 && limit > 0) return nullptr;  // nothing left to read
-    if (stream->failed && n == 0) return nullptr;
-    buffer[n] = '\0';
-    return buffer;
+  if (buffer == nullptr || count <= 0 || stream == nullptr) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  if (!PrepareRead(stream)) return nullptr;
+  const std::size_t limit = static_cast<std::size_t>(count) - 1;
+  std::size_t n = 0;
+  while (n < limit) {
+    const int c = ReadChar(stream);
+    if (c < 0) break;
+    buffer[n++] = static_cast<char>(c);
+    if (c == kLineFeed) break;
+  }
+  if (n == 0 && limit > 0) return nullptr;  // nothing left to read
+  if (stream->failed && n == 0) return nullptr;
+  buffer[n] = '\0';
+  return buffer;
 }
 
 std::size_t fread(void* buffer, std::size_t size, std::size_t count, FILE* stream) {
-    if (size == 0 || count == 0) return 0;
-    if (buffer == nullptr || stream == nullptr || count > std::numeric_limits<std::size_t>::max() / size) {
-        errno = EINVAL;
-        return 0;
+  if (size == 0 || count == 0) return 0;
+  if (buffer == nullptr || stream == nullptr || count > std::numeric_limits<std::size_t>::max() / size) {
+    errno = EINVAL;
+    return 0;
+  }
+  if (!PrepareRead(stream)) return 0;
+  auto* out = static_cast<unsigned char*>(buffer);
+  const std::size_t wanted = size * count;
+  std::size_t got = 0;
+  if (!stream->text) {
+    while (got < wanted) {
+      if (stream->inPos == stream->inEnd && !Refill(stream)) break;
+      const std::size_t take = std::min(wanted - got, stream->inEnd - stream->inPos);
+      std::memcpy(out + got, stream->in.data() + stream->inPos, take);
+      stream->inPos += take;
+      got += take;
     }
-    if (!PrepareRead(stream)) return 0;
-    auto* out = static_cast<unsigned char*>(buffer);
-    const std::size_t wanted = size * count;
-    std::size_t got = 0;
-    if (!stream->text) {
-        while (got < wanted) {
-            if (stream->inPos == stream->inEnd && !Refill(stream)) break;
-            const std::size_t take = std::min(wanted - got, stream->inEnd - stream->inPos);
-            std::memcpy(out + got, stream->in.data() + stream->inPos, take);
-            stream->inPos += take;
-            got += take;
-        }
-    } else {
-        while (got < wanted) {
-            const int c = ReadChar(stream);
-            if (c < 0) break;
-            out[got++] = static_cast<unsigned char>(c);
-        }
+  } else {
+    while (got < wanted) {
+      const int c = ReadChar(stream);
+      if (c < 0) break;
+      out[got++] = static_cast<unsigned char>(c);
     }
-    return got / size;
+  }
+  return got / size;
 }
 
 std::size_t fwrite(const void* buffer, std::size_t size, std::size_t count, FILE* stream) {
-    if (size == 0 || count == 0) return 0;
-    if (buffer == nullptr || stream == nullptr || count > std::numeric_limits<std::size_t>::max() / size) {
-        errno = EINVAL;
-        return 0;
-    }
-    const std::size_t taken = WriteBytes(stream, static_cast<const char*>(buffer), size * count);
-    return taken / size;
+  if (size == 0 || count == 0) return 0;
+  if (buffer == nullptr || stream == nullptr || count > std::numeric_limits<std::size_t>::max() / size) {
+    errno = EINVAL;
+    return 0;
+  }
+  const std::size_t taken = WriteBytes(stream, static_cast<const char*>(buffer), size * count);
+  return taken / size;
 }
 
 int fputs(const char* text, FILE* stream) {
-    if (text == nullptr || stream == nullptr) {
-        errno = EINVAL;
-        return -1;
-    }
-    const std::size_t length = std::strlen(text);
-    return WriteBytes(stream, text, length) == length ? 0 : -1;
+  if (text == nullptr || stream == nullptr) {
+    errno = EINVAL;
+    return -1;
+  }
+  const std::size_t length = std::strlen(text);
+  return WriteBytes(stream, text, length) == length ? 0 : -1;
 }
 
 int fputc(int character, FILE* stream) {
-    if (stream == nullptr) {
-        errno = EINVAL;
-        return -1;
-    }
-    const char c = static_cast<char>(static_cast<unsigned char>(character));
-    return WriteBytes(stream, &c, 1) == 1 ? static_cast<unsigned char>(c) : -1;
+  if (stream == nullptr) {
+    errno = EINVAL;
+    return -1;
+  }
+  const char c = static_cast<char>(static_cast<unsigned char>(character));
+  return WriteBytes(stream, &c, 1) == 1 ? static_cast<unsigned char>(c) : -1;
 }
 
 int vfprintf(FILE* stream, const char* format, std::va_list args) {
-    if (stream == nullptr || format == nullptr) {
-        errno = EINVAL;
-        return -1;
-    }
-    std::array<char, kFormatStackBuffer> small{};
-    std::va_list again;
-    va_copy(again, args);
-    const int n = std::vsnprintf(small.data(), small.size(), format, args);
-    if (n < 0) {
-        va_end(again);
-        return -1;
-    }
-    const std::size_t length = static_cast<std::size_t>(n);
-    std::size_t taken;
-    if (length < small.size()) {
-        taken = WriteBytes(stream, small.data(), length);
-    } else {
-        std::string large(length + 1, '\0');
-        std::vsnprintf(large.data(), large.size(), format, again);
-        taken = WriteBytes(stream, large.data(), length);
-    }
+  if (stream == nullptr || format == nullptr) {
+    errno = EINVAL;
+    return -1;
+  }
+  std::array<char, kFormatStackBuffer> small{};
+  std::va_list again;
+  va_copy(again, args);
+  const int n = std::vsnprintf(small.data(), small.size(), format, args);
+  if (n < 0) {
     va_end(again);
-    return taken == length ? n : -1;
+    return -1;
+  }
+  const std::size_t length = static_cast<std::size_t>(n);
+  std::size_t taken;
+  if (length < small.size()) {
+    taken = WriteBytes(stream, small.data(), length);
+  } else {
+    std::string large(length + 1, '\0');
+    std::vsnprintf(large.data(), large.size(), format, again);
+    taken = WriteBytes(stream, large.data(), length);
+  }
+  va_end(again);
+  return taken == length ? n : -1;
 }
 
 int fprintf(FILE* stream, const char* format, ...) {
-    std::va_list args;
-    va_start(args, format);
-    const int n = vfprintf(stream, format, args);
-    va_end(args);
-    return n;
+  std::va_list args;
+  va_start(args, format);
+  const int n = vfprintf(stream, format, args);
+  va_end(args);
+  return n;
 }
 
 }  // namespace win

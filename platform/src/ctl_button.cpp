@@ -97,8 +97,10 @@ ButtonWindow::ButtonWindow(HWND dialog, QWidget* parent, const DialogItemTemplat
 
 void ButtonWindow::SetText(const std::string& text) {
   m_text = text;
-  if (auto* box = qobject_cast<QGroupBox*>(Widget())) box->setTitle(ToQ(text));
-  else if (auto* button = qobject_cast<QAbstractButton*>(Widget())) button->setText(ToQ(text));
+  if (auto* box = qobject_cast<QGroupBox*>(Widget()))
+    box->setTitle(ToQ(text));
+  else if (auto* button = qobject_cast<QAbstractButton*>(Widget()))
+    button->setText(ToQ(text));
 }
 
 bool ButtonWindow::IsPushButton() const { return Kind() == BS_PUSHBUTTON || Kind() == BS_DEFPUSHBUTTON; }
@@ -116,7 +118,8 @@ LRESULT ButtonWindow::ClassProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (button == nullptr || !button->isCheckable()) return BST_UNCHECKED;
       return button->isChecked() ? BST_CHECKED : BST_UNCHECKED;
     case BM_SETCHECK:
-      if (button != nullptr && button->isCheckable()) button->setChecked(wParam == static_cast<WPARAM>(BST_CHECKED));
+      if (button != nullptr && button->isCheckable())
+        button->setChecked(wParam == static_cast<WPARAM>(BST_CHECKED));
       return 0;
     case BM_CLICK:
       UserClick();

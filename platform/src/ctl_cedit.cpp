@@ -21,12 +21,14 @@ int CEdit::GetLine(int line, char* buffer, int maxLength) const {
   const WORD room = static_cast<WORD>(maxLength > 0xFFFF ? 0xFFFF : maxLength);
   if (maxLength >= static_cast<int>(sizeof(WORD))) {
     std::memcpy(buffer, &room, sizeof room);
-    return static_cast<int>(::SendMessageA(m_hWnd, EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(buffer)));
+    return static_cast<int>(
+        ::SendMessageA(m_hWnd, EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(buffer)));
   }
   // A one-byte buffer cannot hold the size word: read through a small one.
   std::array<char, sizeof(WORD)> small{};
   std::memcpy(small.data(), &room, sizeof room);
-  const auto n = static_cast<int>(::SendMessageA(m_hWnd, EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(small.data())));
+  const auto n = static_cast<int>(
+      ::SendMessageA(m_hWnd, EM_GETLINE, static_cast<WPARAM>(line), reinterpret_cast<LPARAM>(small.data())));
   if (n > 0) buffer[0] = small[0];
   return n > 0 ? 1 : 0;
 }

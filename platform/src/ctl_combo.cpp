@@ -34,8 +34,10 @@ void ComboWidget::keyPressEvent(QKeyEvent* event) {
 
 // The wheel turns a combo box only while it has the focus, as on Windows.
 void ComboWidget::wheelEvent(QWheelEvent* event) {
-  if (hasFocus()) QComboBox::wheelEvent(event);
-  else event->ignore();
+  if (hasFocus())
+    QComboBox::wheelEvent(event);
+  else
+    event->ignore();
 }
 
 // ------------------------------------------------------------ ComboBoxWindow
@@ -107,7 +109,8 @@ int ComboBoxWindow::FindExact(int startAfter, const std::string& text, bool pref
   for (int step = 1; step <= count; ++step) {
     const int i = (start + step) % count;
     const QString item = ToQ(ItemText(i));
-    const bool match = prefix ? item.startsWith(wanted, Qt::CaseInsensitive) : CompareNoCase(item, wanted) == 0;
+    const bool match =
+        prefix ? item.startsWith(wanted, Qt::CaseInsensitive) : CompareNoCase(item, wanted) == 0;
     if (match) return i;
   }
   return CB_ERR;
@@ -129,7 +132,9 @@ LRESULT ComboBoxWindow::ClassProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   const int count = Count();
   const std::int32_t index = AsInt(wParam);
   const auto valid = [count](std::int32_t i) { return i >= 0 && i < count; };
-  const auto textArg = [lParam]() { return std::string(lParam != 0 ? reinterpret_cast<const char*>(lParam) : ""); };
+  const auto textArg = [lParam]() {
+    return std::string(lParam != 0 ? reinterpret_cast<const char*>(lParam) : "");
+  };
   switch (msg) {
     case WM_SETTEXT:
       if (m_edit == nullptr && FindExact(-1, textArg(), false) < 0) return CB_ERR;
@@ -193,7 +198,10 @@ LRESULT ComboBoxWindow::ClassProc(UINT msg, WPARAM wParam, LPARAM lParam) {
         m_edit->deselect();
         return TRUE;
       }
-      const auto pos = [&](int v) { return v < 0 ? static_cast<int>(q.size()) : static_cast<int>(Utf16PosOf(q, static_cast<std::size_t>(v))); };
+      const auto pos = [&](int v) {
+        return v < 0 ? static_cast<int>(q.size())
+                     : static_cast<int>(Utf16PosOf(q, static_cast<std::size_t>(v)));
+      };
       const int a = pos(start), c = pos(end);
       m_edit->setSelection(a, c - a);
       return TRUE;
@@ -213,7 +221,8 @@ LRESULT ComboBoxWindow::ClassProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       if (wParam != 0) *reinterpret_cast<DWORD*>(wParam) = start;
       if (lParam != 0) *reinterpret_cast<DWORD*>(lParam) = end;
-      return static_cast<LRESULT>(MAKELPARAM(static_cast<WORD>(std::min<DWORD>(start, 0xFFFF)), static_cast<WORD>(std::min<DWORD>(end, 0xFFFF))));
+      return static_cast<LRESULT>(MAKELPARAM(static_cast<WORD>(std::min<DWORD>(start, 0xFFFF)),
+                                             static_cast<WORD>(std::min<DWORD>(end, 0xFFFF))));
     }
     case CB_LIMITTEXT:
       m_limit = (wParam == 0) ? kComboLargestLimit : static_cast<std::size_t>(wParam);

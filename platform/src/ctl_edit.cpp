@@ -43,7 +43,8 @@ QValidator::State TextRule::validate(QString& input, int& /*pos*/) const {
   if (growing && m_limit != 0 && Utf8OffsetOf(input, input.size()) > m_limit) return Invalid;
   if (growing && m_fit && m_edit != nullptr) {
     // Without ES_AUTOHSCROLL typing stops at the field's right edge.
-    const int frame = m_edit->hasFrame() ? m_edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_edit) : 0;
+    const int frame =
+        m_edit->hasFrame() ? m_edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, m_edit) : 0;
     const QMargins margins = m_edit->textMargins();
     const int room = m_edit->width() - 2 * frame - margins.left() - margins.right() - 4 - 1;
     if (m_edit->fontMetrics().horizontalAdvance(input) > room) return Invalid;
@@ -64,7 +65,8 @@ void LineEdit::keyPressEvent(QKeyEvent* event) {
     event->ignore();
     return;
   }
-  if (m_digitsOnly && !event->text().isEmpty() && (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+  if (m_digitsOnly && !event->text().isEmpty() &&
+      (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
     for (const QChar c : event->text()) {
       if (c.isPrint() && !IsDigit(c)) {
         event->accept();  // ES_NUMBER refuses the key
@@ -107,8 +109,10 @@ void EditWindow::ApplyLook(QWidget* widget) const {
   }
   if (style & ES_NOHIDESEL) {
     // The selection stays as visible while another window has the focus.
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, palette.color(QPalette::Active, QPalette::HighlightedText));
+    palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                     palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
   }
   widget->setPalette(palette);
 }
@@ -154,7 +158,8 @@ LRESULT EditWindow::ClassProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       std::size_t anchor = 0, caret = 0;
       GetSelection(anchor, caret);
       const std::size_t start = std::min(anchor, caret), end = std::max(anchor, caret);
-      if (end > start) QGuiApplication::clipboard()->setText(ForClipboard(RawText().substr(start, end - start)));
+      if (end > start)
+        QGuiApplication::clipboard()->setText(ForClipboard(RawText().substr(start, end - start)));
       if (msg == WM_CUT && !ReadOnly() && end > start) ReplaceSelection("");
       return 0;
     }
@@ -165,7 +170,9 @@ LRESULT EditWindow::ClassProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       SetReadOnly(wParam != 0);
       return TRUE;
     case EM_SETMARGINS: {
-      const auto pick = [](WORD v) { return v == kMarginFromFont ? kMarginFromFontPixels : static_cast<int>(v); };
+      const auto pick = [](WORD v) {
+        return v == kMarginFromFont ? kMarginFromFontPixels : static_cast<int>(v);
+      };
       if (wParam & EC_LEFTMARGIN) m_leftMargin = pick(LOWORD(static_cast<std::uintptr_t>(lParam)));
       if (wParam & EC_RIGHTMARGIN) m_rightMargin = pick(HIWORD(static_cast<std::uintptr_t>(lParam)));
       SetMargins(m_leftMargin, m_rightMargin);
@@ -250,8 +257,10 @@ SingleLineEditWindow::SingleLineEditWindow(HWND dialog, QWidget* parent, const D
   Adopt(m_edit, m_edit);
   m_edit->setFrame((style & WS_BORDER) != 0 || (exStyle & WS_EX_CLIENTEDGE) != 0);
   Qt::Alignment align = Qt::AlignLeft;
-  if (style & ES_CENTER) align = Qt::AlignHCenter;
-  else if (style & ES_RIGHT) align = Qt::AlignRight;
+  if (style & ES_CENTER)
+    align = Qt::AlignHCenter;
+  else if (style & ES_RIGHT)
+    align = Qt::AlignRight;
   m_edit->setAlignment(align | Qt::AlignVCenter);
   m_edit->setMaxLength(std::numeric_limits<int>::max());
   m_rule = new TextRule(m_edit, Case(), (style & ES_AUTOHSCROLL) == 0);
@@ -301,7 +310,8 @@ void TypeInto(QLineEdit* edit, const std::string& text) {
     if (q.at(i).isHighSurrogate() && i + 1 < q.size()) one += q.at(++i);
     if (one == u"\r" || one == u"\n") continue;  // Enter would go to the dialog
     const char16_t c = one.at(0).unicode();
-    const int key = (c >= 0x20 && c < 0x7F) ? static_cast<int>(QChar(c).toUpper().unicode()) : Qt::Key_unknown;
+    const int key =
+        (c >= 0x20 && c < 0x7F) ? static_cast<int>(QChar(c).toUpper().unicode()) : Qt::Key_unknown;
     send(key, one);
   }
 }
@@ -323,8 +333,10 @@ void SingleLineEditWindow::SetSelection(std::size_t anchor, std::size_t caret) {
   const QString q = m_edit->text();
   const auto a = static_cast<int>(Utf16PosOf(q, anchor));
   const auto c = static_cast<int>(Utf16PosOf(q, caret));
-  if (a == c) m_edit->setCursorPosition(c);
-  else m_edit->setSelection(a, c - a);
+  if (a == c)
+    m_edit->setCursorPosition(c);
+  else
+    m_edit->setSelection(a, c - a);
 }
 
 void SingleLineEditWindow::ReplaceSelection(const std::string& text) {

@@ -23,8 +23,8 @@
 namespace ctl {
 namespace {
 
-constexpr int kDocumentMargin = 1;   // pixels around the text inside the viewport
-constexpr int kCaretPixels = 2;      // room the caret takes after a full line
+constexpr int kDocumentMargin = 1;       // pixels around the text inside the viewport
+constexpr int kCaretPixels = 2;          // room the caret takes after a full line
 constexpr int kNoWrapColumns = 1 << 20;  // ES_AUTOHSCROLL: lines never wrap
 constexpr int kSmallestPixelSize = 6;
 constexpr double kMostSqueeze = 0.15;  // of a letter's advance
@@ -75,8 +75,10 @@ void TextEdit::keyPressEvent(QKeyEvent* event) {
       break;
   }
   const QString text = event->text();
-  const bool plainTyping = !text.isEmpty() && (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0 &&
-                           std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+  const bool plainTyping =
+      !text.isEmpty() &&
+      (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0 &&
+      std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
   if (plainTyping) {
     if (!isReadOnly()) window->InsertFromOperator(text, true);
     event->accept();
@@ -122,7 +124,8 @@ void TextEdit::changeEvent(QEvent* event) {
 bool TextEdit::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
 
 void TextEdit::insertFromMimeData(const QMimeData* source) {
-  if (MultiLineEditWindow* window = Window(); window != nullptr && source->hasText()) window->InsertFromOperator(source->text(), false);
+  if (MultiLineEditWindow* window = Window(); window != nullptr && source->hasText())
+    window->InsertFromOperator(source->text(), false);
 }
 
 QMimeData* TextEdit::createMimeDataFromSelection() const {
@@ -152,7 +155,8 @@ MultiLineEditWindow::MultiLineEditWindow(HWND dialog, QWidget* parent, const Dia
   m_edit->setAutoFillBackground(true);
   ApplyEditLook();
   m_baseFont = m_edit->font();
-  QObject::connect(m_edit->document(), &QTextDocument::contentsChanged, Context(), [this]() { OnDocumentChanged(); });
+  QObject::connect(m_edit->document(), &QTextDocument::contentsChanged, Context(),
+                   [this]() { OnDocumentChanged(); });
   SetText(item.text != nullptr ? item.text : "");
 }
 
@@ -251,8 +255,12 @@ void MultiLineEditWindow::ScrollCaret() { m_edit->ensureCursorVisible(); }
 
 void MultiLineEditWindow::SetMargins(int, int) { OnGeometryChanged(); }
 
-std::size_t MultiLineEditWindow::LineStart(int line) const { return m_lines.at(static_cast<std::size_t>(line)).start; }
-std::size_t MultiLineEditWindow::LineLength(int line) const { return m_lines.at(static_cast<std::size_t>(line)).length; }
+std::size_t MultiLineEditWindow::LineStart(int line) const {
+  return m_lines.at(static_cast<std::size_t>(line)).start;
+}
+std::size_t MultiLineEditWindow::LineLength(int line) const {
+  return m_lines.at(static_cast<std::size_t>(line)).length;
+}
 int MultiLineEditWindow::LineOfOffset(std::size_t offset) const {
   return static_cast<int>(editwrap::LineOfOffset(m_lines, offset));
 }
@@ -279,8 +287,10 @@ void MultiLineEditWindow::Flush() {
     if (i == caretPos) caret = model.size();
     const QChar c = raw.at(i);
     if (c == kSoftBreak) continue;
-    if (c == kHardBreak) model += QStringLiteral("\r\n");
-    else model += c;
+    if (c == kHardBreak)
+      model += QStringLiteral("\r\n");
+    else
+      model += c;
   }
   if (anchor < 0) anchor = model.size();
   if (caret < 0) caret = model.size();
@@ -378,7 +388,8 @@ void MultiLineEditWindow::SyncDocument() {
   const qsizetype shorter = std::min(want.size(), have.size());
   while (prefix < shorter && want.at(prefix) == have.at(prefix)) ++prefix;
   qsizetype suffix = 0;
-  while (suffix < shorter - prefix && want.at(want.size() - 1 - suffix) == have.at(have.size() - 1 - suffix)) ++suffix;
+  while (suffix < shorter - prefix && want.at(want.size() - 1 - suffix) == have.at(have.size() - 1 - suffix))
+    ++suffix;
   QString insert = want.mid(prefix, want.size() - suffix - prefix);
   insert.replace(kHardBreak, QLatin1Char('\n'));
   m_syncing = true;
@@ -412,7 +423,8 @@ qsizetype MultiLineEditWindow::DocPosOf(std::size_t offset) const {
 std::size_t MultiLineEditWindow::OffsetOfDocPos(qsizetype pos) const {
   if (m_lines.empty()) return 0;
   const auto after = std::upper_bound(m_docStart.begin(), m_docStart.end(), pos);
-  const std::size_t k = (after == m_docStart.begin()) ? 0 : static_cast<std::size_t>(after - m_docStart.begin()) - 1;
+  const std::size_t k =
+      (after == m_docStart.begin()) ? 0 : static_cast<std::size_t>(after - m_docStart.begin()) - 1;
   const qsizetype within = std::clamp<qsizetype>(pos - m_docStart[k], 0, m_docLength[k]);
   const editwrap::EditLine& line = m_lines[k];
   const QString piece = ToQ(std::string_view(m_text).substr(line.start, line.length));

@@ -11,9 +11,12 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 std::size_t CharBytes(std::string_view s, std::size_t i) {
   const auto lead = static_cast<unsigned char>(s[i]);
   std::size_t n = 1;
-  if (lead >= 0xF0 && lead < 0xF8) n = 4;
-  else if (lead >= 0xE0) n = (lead < 0xF0) ? 3 : 1;
-  else if (lead >= 0xC0) n = 2;
+  if (lead >= 0xF0 && lead < 0xF8)
+    n = 4;
+  else if (lead >= 0xE0)
+    n = (lead < 0xF0) ? 3 : 1;
+  else if (lead >= 0xC0)
+    n = 2;
   if (i + n > s.size()) return 1;
   for (std::size_t k = 1; k < n; ++k) {
     if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
@@ -90,8 +93,10 @@ std::string WithSoftBreaks(std::string_view text, const std::vector<EditLine>& l
   for (std::size_t k = 0; k < lines.size(); ++k) {
     const EditLine& line = lines[k];
     out.append(text.substr(line.start, line.length));
-    if (line.soft) out.append("\r\r\n");
-    else if (k + 1 < lines.size()) out.append("\r\n");
+    if (line.soft)
+      out.append("\r\r\n");
+    else if (k + 1 < lines.size())
+      out.append("\r\n");
   }
   return out;
 }

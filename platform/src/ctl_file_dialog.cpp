@@ -27,7 +27,8 @@ std::vector<std::pair<std::string, std::string>> FilterPairs(const char* filter)
   std::vector<std::string> strings;
   for (const char* p = filter; p != nullptr && *p != '\0'; p += std::strlen(p) + 1) strings.emplace_back(p);
   std::vector<std::pair<std::string, std::string>> pairs;
-  for (std::size_t i = 0; i < strings.size(); i += 2) pairs.emplace_back(strings[i], i + 1 < strings.size() ? strings[i + 1] : std::string());
+  for (std::size_t i = 0; i < strings.size(); i += 2)
+    pairs.emplace_back(strings[i], i + 1 < strings.size() ? strings[i + 1] : std::string());
   return pairs;
 }
 
@@ -52,7 +53,8 @@ std::vector<std::string> QtNameFilters(const char* ofnFilter) {
     std::size_t start = 0;
     while (start <= patterns.size()) {
       const auto semicolon = patterns.find(';', start);
-      std::string pattern = Trim(patterns.substr(start, semicolon == std::string::npos ? std::string::npos : semicolon - start));
+      std::string pattern = Trim(
+          patterns.substr(start, semicolon == std::string::npos ? std::string::npos : semicolon - start));
       if (pattern == "*.*") pattern = "*";
       if (!pattern.empty()) list += (list.empty() ? "" : " ") + pattern;
       if (semicolon == std::string::npos) break;
@@ -139,7 +141,8 @@ std::string Utf8(const QString& s) {
 std::string BufferText(const OPENFILENAMEA& ofn) {
   if (ofn.lpstrFile == nullptr || ofn.nMaxFile == 0) return {};
   const char* end = static_cast<const char*>(std::memchr(ofn.lpstrFile, '\0', ofn.nMaxFile));
-  return std::string(ofn.lpstrFile, end != nullptr ? static_cast<std::size_t>(end - ofn.lpstrFile) : ofn.nMaxFile);
+  return std::string(ofn.lpstrFile,
+                     end != nullptr ? static_cast<std::size_t>(end - ofn.lpstrFile) : ofn.nMaxFile);
 }
 
 }  // namespace
@@ -164,12 +167,14 @@ constexpr DWORD kOwnFileBuffer = MAX_PATH;  // the class's buffer until the call
 
 }  // namespace
 
-CFileDialog::CFileDialog(BOOL openFileDialog, const char* defExt, const char* fileName, DWORD flags, const char* filter,
-                         CWnd* parent, DWORD, BOOL)
+CFileDialog::CFileDialog(BOOL openFileDialog, const char* defExt, const char* fileName, DWORD flags,
+                         const char* filter, CWnd* parent, DWORD, BOOL)
     : m_bOpenFileDialog(openFileDialog) {
   m_pParentWnd = parent;
   m_ownFileBuffer.assign(kOwnFileBuffer, '\0');
-  if (fileName != nullptr) std::memcpy(m_ownFileBuffer.data(), fileName, std::min<std::size_t>(std::strlen(fileName), kOwnFileBuffer - 1));
+  if (fileName != nullptr)
+    std::memcpy(m_ownFileBuffer.data(), fileName,
+                std::min<std::size_t>(std::strlen(fileName), kOwnFileBuffer - 1));
   m_ofn.lpstrFile = m_ownFileBuffer.data();
   m_ofn.nMaxFile = kOwnFileBuffer;
   m_ofn.Flags = flags;
@@ -219,27 +224,36 @@ INT_PTR CFileDialog::DoModal() {
     ok = answer.ok && !answer.paths.empty();
     for (const std::string& path : answer.paths) chosen.push_back(Utf8(Absolute(path)));
   } else {
-    HWND owner = m_ofn.hwndOwner != nullptr ? m_ofn.hwndOwner : (m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd : nullptr);
+    HWND owner = m_ofn.hwndOwner != nullptr ? m_ofn.hwndOwner
+                                            : (m_pParentWnd != nullptr ? m_pParentWnd->m_hWnd : nullptr);
     QWidget* ownerWidget = IsLiveWindow(owner) ? owner->Widget() : nullptr;
     if (ownerWidget != nullptr) ownerWidget = ownerWidget->window();
     QFileDialog dialog(ownerWidget);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    dialog.setWindowTitle(m_ofn.lpstrTitle != nullptr ? QString::fromUtf8(m_ofn.lpstrTitle) : (m_bOpenFileDialog ? QStringLiteral("Open") : QStringLiteral("Save As")));
+    dialog.setWindowTitle(m_ofn.lpstrTitle != nullptr
+                              ? QString::fromUtf8(m_ofn.lpstrTitle)
+                              : (m_bOpenFileDialog ? QStringLiteral("Open") : QStringLiteral("Save As")));
     dialog.setAcceptMode(m_bOpenFileDialog ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(m_bOpenFileDialog ? (multi ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile) : QFileDialog::AnyFile);
+    dialog.setFileMode(m_bOpenFileDialog ? (multi ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile)
+                                         : QFileDialog::AnyFile);
     if ((m_ofn.Flags & OFN_OVERWRITEPROMPT) == 0) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
     QStringList filters;
-    for (const std::string& f : filedlg::QtNameFilters(m_ofn.lpstrFilter)) filters << QString::fromUtf8(f.data(), static_cast<qsizetype>(f.size()));
+    for (const std::string& f : filedlg::QtNameFilters(m_ofn.lpstrFilter))
+      filters << QString::fromUtf8(f.data(), static_cast<qsizetype>(f.size()));
     if (!filters.isEmpty()) {
       dialog.setNameFilters(filters);
       const auto index = static_cast<qsizetype>(m_ofn.nFilterIndex > 0 ? m_ofn.nFilterIndex - 1 : 0);
       if (index < filters.size()) dialog.selectNameFilter(filters.at(index));
     }
-    dialog.setDirectory(m_ofn.lpstrInitialDir != nullptr && *m_ofn.lpstrInitialDir != '\0' ? Absolute(m_ofn.lpstrInitialDir) : before);
-    if (!initialName.empty()) dialog.selectFile(QString::fromUtf8(initialName.data(), static_cast<qsizetype>(initialName.size())));
+    dialog.setDirectory(m_ofn.lpstrInitialDir != nullptr && *m_ofn.lpstrInitialDir != '\0'
+                            ? Absolute(m_ofn.lpstrInitialDir)
+                            : before);
+    if (!initialName.empty())
+      dialog.selectFile(QString::fromUtf8(initialName.data(), static_cast<qsizetype>(initialName.size())));
     if (m_ofn.lpstrDefExt != nullptr) dialog.setDefaultSuffix(QString::fromUtf8(m_ofn.lpstrDefExt));
     if ((m_ofn.Flags & OFN_NOCHANGEDIR) == 0) {
-      QObject::connect(&dialog, &QFileDialog::directoryEntered, [](const QString& folder) { QDir::setCurrent(folder); });
+      QObject::connect(&dialog, &QFileDialog::directoryEntered,
+                       [](const QString& folder) { QDir::setCurrent(folder); });
     }
     ok = dialog.exec() == QDialog::Accepted;
     if (ok) {
@@ -267,8 +281,10 @@ INT_PTR CFileDialog::DoModal() {
     m_chosenPath = filedlg::FolderOf(chosen.front());
   }
   // The Windows dialog leaves the working directory at the chosen file's folder.
-  if (m_ofn.Flags & OFN_NOCHANGEDIR) QDir::setCurrent(before);
-  else QDir::setCurrent(QString::fromUtf8(filedlg::FolderOf(chosen.front()).c_str()));
+  if (m_ofn.Flags & OFN_NOCHANGEDIR)
+    QDir::setCurrent(before);
+  else
+    QDir::setCurrent(QString::fromUtf8(filedlg::FolderOf(chosen.front()).c_str()));
   return IDOK;
 }
 

@@ -20,9 +20,16 @@ QString Shown(const std::string& text, bool tabStops) {
   if (!q.contains(u'\t')) return q;
   QString out;
   for (const QChar c : q) {
-    if (c != u'\t') { out += c; continue; }
-    if (!tabStops) { out += u' '; continue; }
-    do out += u' '; while (out.size() % kListTabColumns != 0);
+    if (c != u'\t') {
+      out += c;
+      continue;
+    }
+    if (!tabStops) {
+      out += u' ';
+      continue;
+    }
+    do out += u' ';
+    while (out.size() % kListTabColumns != 0);
   }
   return out;
 }
@@ -76,11 +83,16 @@ void ListWidget::mouseDoubleClickEvent(QMouseEvent* event) {
 // ------------------------------------------------------------ ListBoxWindow
 
 ListBoxWindow::ListBoxWindow(HWND dialog, QWidget* parent, const DialogItemTemplate& item)
-    : ControlWindow(dialog, item), m_list(new ListWidget(parent)), m_text(item.text != nullptr ? item.text : "") {
+    : ControlWindow(dialog, item),
+      m_list(new ListWidget(parent)),
+      m_text(item.text != nullptr ? item.text : "") {
   Adopt(m_list, m_list);
-  if (style & LBS_EXTENDEDSEL) m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  else if (style & LBS_MULTIPLESEL) m_list->setSelectionMode(QAbstractItemView::MultiSelection);
-  else m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+  if (style & LBS_EXTENDEDSEL)
+    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  else if (style & LBS_MULTIPLESEL)
+    m_list->setSelectionMode(QAbstractItemView::MultiSelection);
+  else
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
   m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
   m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   m_list->setUniformItemSizes(true);
@@ -123,7 +135,8 @@ void ListBoxWindow::UserSelect(int index, bool add) {
   if (!TakesInput() || index < 0 || index >= Count()) return;
   const QModelIndex model = m_list->model()->index(index, 0);
   if (MultiSelect()) {
-    m_list->selectionModel()->select(model, add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
+    m_list->selectionModel()->select(model,
+                                     add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
     m_list->selectionModel()->setCurrentIndex(model, QItemSelectionModel::NoUpdate);
   } else {
     m_list->setCurrentRow(index);
@@ -161,7 +174,8 @@ LRESULT ListBoxWindow::ClassProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case LB_INSERTSTRING: {
       if (index < -1 || index > count) return LB_ERR;
-      return InsertItem(index == -1 ? count : index, lParam != 0 ? reinterpret_cast<const char*>(lParam) : "");
+      return InsertItem(index == -1 ? count : index,
+                        lParam != 0 ? reinterpret_cast<const char*>(lParam) : "");
     }
     case LB_DELETESTRING:
       if (!valid(index)) return LB_ERR;
@@ -217,7 +231,8 @@ LRESULT ListBoxWindow::ClassProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return CurrentRow() >= 0 ? CurrentRow() : LB_ERR;
     case LB_SETCARETINDEX:
       if (!valid(index)) return LB_ERR;
-      m_list->selectionModel()->setCurrentIndex(m_list->model()->index(index, 0), QItemSelectionModel::NoUpdate);
+      m_list->selectionModel()->setCurrentIndex(m_list->model()->index(index, 0),
+                                                QItemSelectionModel::NoUpdate);
       m_list->scrollToItem(m_list->item(index));
       return LB_OKAY;
     case LB_GETTOPINDEX: {

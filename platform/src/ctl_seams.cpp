@@ -28,8 +28,10 @@ void PostClick(HWND dialog, int id) {
 
 void Type(HWND dialog, int id, const std::string& text) {
   ctl::ControlWindow* control = Control(dialog, id);
-  if (auto* edit = dynamic_cast<ctl::EditWindow*>(control)) edit->TypeText(text);
-  else if (auto* combo = dynamic_cast<ctl::ComboBoxWindow*>(control)) combo->TypeText(text);
+  if (auto* edit = dynamic_cast<ctl::EditWindow*>(control))
+    edit->TypeText(text);
+  else if (auto* combo = dynamic_cast<ctl::ComboBoxWindow*>(control))
+    combo->TypeText(text);
 }
 
 void SelectListItem(HWND dialog, int id, int index, bool add) {
@@ -53,7 +55,8 @@ std::string ControlText(HWND dialog, int id) {
   if (window == nullptr) return {};
   const auto length = static_cast<int>(SendMessageA(window, WM_GETTEXTLENGTH, 0, 0));
   std::vector<char> buffer(static_cast<std::size_t>(length) + 1, '\0');
-  const auto copied = static_cast<int>(SendMessageA(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data())));
+  const auto copied = static_cast<int>(
+      SendMessageA(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data())));
   return std::string(buffer.data(), static_cast<std::size_t>(copied > 0 ? copied : 0));
 }
 

@@ -35,9 +35,12 @@ class Label : public QLabel, public OwnerLink {
       const int textWidth = fontMetrics().horizontalAdvance(text()) + 2 * frameWidth() + 1;
       if (textWidth > m_box.width()) {
         const int grow = textWidth - m_box.width();
-        if (alignment() & Qt::AlignHCenter) want.adjust(-grow / 2, 0, grow - grow / 2, 0);
-        else if (alignment() & Qt::AlignRight) want.adjust(-grow, 0, 0, 0);
-        else want.adjust(0, 0, grow, 0);
+        if (alignment() & Qt::AlignHCenter)
+          want.adjust(-grow / 2, 0, grow - grow / 2, 0);
+        else if (alignment() & Qt::AlignRight)
+          want.adjust(-grow, 0, 0, 0);
+        else
+          want.adjust(0, 0, grow, 0);
       }
     }
     if (want != geometry()) setGeometry(want);
@@ -68,7 +71,8 @@ QPixmap IconPixmap(const std::string& text) {
 
 }  // namespace
 
-StaticWindow::StaticWindow(HWND dialog, QWidget* parent, const DialogItemTemplate& item) : ControlWindow(dialog, item) {
+StaticWindow::StaticWindow(HWND dialog, QWidget* parent, const DialogItemTemplate& item)
+    : ControlWindow(dialog, item) {
   auto* label = new Label(parent);
   Adopt(label, label);
   label->setTextFormat(Qt::PlainText);
@@ -77,8 +81,10 @@ StaticWindow::StaticWindow(HWND dialog, QWidget* parent, const DialogItemTemplat
   label->setAttribute(Qt::WA_TransparentForMouseEvents);
   const DWORD type = style & SS_TYPEMASK;
   Qt::Alignment align = Qt::AlignTop | Qt::AlignLeft;
-  if (type == SS_CENTER) align = Qt::AlignTop | Qt::AlignHCenter;
-  else if (type == SS_RIGHT) align = Qt::AlignTop | Qt::AlignRight;
+  if (type == SS_CENTER)
+    align = Qt::AlignTop | Qt::AlignHCenter;
+  else if (type == SS_RIGHT)
+    align = Qt::AlignTop | Qt::AlignRight;
   label->setAlignment(align);
   if (exStyle & WS_EX_STATICEDGE) {
     label->setFrameStyle(QFrame::Panel | QFrame::Sunken);

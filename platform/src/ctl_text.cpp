@@ -10,12 +10,18 @@ std::size_t Utf8OffsetOf(const QString& s, qsizetype pos) {
   std::size_t bytes = 0;
   for (qsizetype i = 0; i < pos; ++i) {
     const char16_t c = s.at(i).unicode();
-    if (c < 0x80) bytes += 1;
-    else if (c < 0x800) bytes += 2;
+    if (c < 0x80)
+      bytes += 1;
+    else if (c < 0x800)
+      bytes += 2;
     else if (QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(s.at(i + 1).unicode())) {
-      if (i + 1 < pos) { bytes += 4; ++i; }
+      if (i + 1 < pos) {
+        bytes += 4;
+        ++i;
+      }
       // A position between the two halves counts as the pair's start.
-    } else bytes += 3;
+    } else
+      bytes += 3;
   }
   return bytes;
 }
@@ -27,9 +33,14 @@ qsizetype Utf16PosOf(const QString& s, std::size_t offset) {
     const char16_t c = s.at(i).unicode();
     std::size_t n = 3;
     qsizetype units = 1;
-    if (c < 0x80) n = 1;
-    else if (c < 0x800) n = 2;
-    else if (QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(s.at(i + 1).unicode())) { n = 4; units = 2; }
+    if (c < 0x80)
+      n = 1;
+    else if (c < 0x800)
+      n = 2;
+    else if (QChar::isHighSurrogate(c) && i + 1 < s.size() && QChar::isLowSurrogate(s.at(i + 1).unicode())) {
+      n = 4;
+      units = 2;
+    }
     if (bytes + n > offset) break;
     bytes += n;
     i += units;
@@ -57,7 +68,10 @@ QString WithoutPrefixMarks(const QString& s) {
   out.reserve(s.size());
   for (qsizetype i = 0; i < s.size(); ++i) {
     if (s.at(i) == u'&') {
-      if (i + 1 < s.size() && s.at(i + 1) == u'&') { out += u'&'; ++i; }
+      if (i + 1 < s.size() && s.at(i + 1) == u'&') {
+        out += u'&';
+        ++i;
+      }
       continue;
     }
     out += s.at(i);

@@ -13,8 +13,13 @@
 
 namespace ctl {
 
-inline QString ToQ(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-inline std::string FromQ(const QString& s) { const QByteArray b = s.toUtf8(); return std::string(b.constData(), static_cast<std::size_t>(b.size())); }
+inline QString ToQ(std::string_view s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+inline std::string FromQ(const QString& s) {
+  const QByteArray b = s.toUtf8();
+  return std::string(b.constData(), static_cast<std::size_t>(b.size()));
+}
 
 // Byte offset of UTF-16 position `pos` of `s` (clamped to the text).
 std::size_t Utf8OffsetOf(const QString& s, qsizetype pos);

@@ -17,7 +17,8 @@ namespace ctl {
 // without ES_AUTOHSCROLL, no more than the field shows.
 class TextRule : public QValidator {
  public:
-  TextRule(QLineEdit* edit, CaseRule rule, bool fitWidth) : QValidator(edit), m_edit(edit), m_case(rule), m_fit(fitWidth) {}
+  TextRule(QLineEdit* edit, CaseRule rule, bool fitWidth)
+      : QValidator(edit), m_edit(edit), m_case(rule), m_fit(fitWidth) {}
   State validate(QString& input, int& pos) const override;
   void SetLimit(std::size_t bytes) { m_limit = bytes; }
   std::size_t limit() const { return m_limit; }
@@ -26,7 +27,7 @@ class TextRule : public QValidator {
   QLineEdit* m_edit;
   CaseRule m_case;
   bool m_fit;
-  std::size_t m_limit = 0;  // 0: none
+  std::size_t m_limit = 0;                 // 0: none
   mutable qsizetype m_acceptedLength = 0;  // of the text last let through
 };
 

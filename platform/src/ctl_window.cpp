@@ -76,8 +76,10 @@ HWND CreateControlWindow(HWND dialog, QWidget* dialogWidget, const DialogItemTem
       window = new StaticWindow(dialog, dialogWidget, item);
       break;
     case ControlClass::Edit:
-      if (item.style & ES_MULTILINE) window = new MultiLineEditWindow(dialog, dialogWidget, item);
-      else window = new SingleLineEditWindow(dialog, dialogWidget, item);
+      if (item.style & ES_MULTILINE)
+        window = new MultiLineEditWindow(dialog, dialogWidget, item);
+      else
+        window = new SingleLineEditWindow(dialog, dialogWidget, item);
       break;
     case ControlClass::ListBox:
       window = new ListBoxWindow(dialog, dialogWidget, item);

@@ -223,8 +223,8 @@ class MultiLineEditWindow : public EditWindow {
   TextEdit* m_edit;
   std::string m_text;  // CR LF hard breaks, no soft breaks
   std::vector<editwrap::EditLine> m_lines;
-  std::vector<qsizetype> m_docStart;  // document position of each line
-  std::vector<qsizetype> m_docLength; // UTF-16 length of each line
+  std::vector<qsizetype> m_docStart;   // document position of each line
+  std::vector<qsizetype> m_docLength;  // UTF-16 length of each line
   int m_columns = 1;
   int m_fixedColumns = 0;
   QFont m_baseFont;  // the dialog's font; a fixed column count may need it smaller

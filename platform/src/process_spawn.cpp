@@ -41,293 +41,302 @@ constexpr const char* kDefaultSearchPath = "/usr/local/bin:/usr/bin:/bin";
 // The Windows command-line rules
 
 std::vector<std::string> Split(std::string_view line) {
-    std::vector<std::string> args;
-    std::size_t p = 0;
-    const std::size_t n = line.size();
-    auto at = [&](std::size_t i) -> char { return i < n ? line[i] : '\0'; };
-    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+  std::vector<std::string> args;
+  std::size_t p = 0;
+  const std::size_t n = line.size();
+  auto at = [&](std::size_t i) -> char { return i < n ? line[i] : '\0'; };
+  auto blank = [](char c) { return c == ' ' || c == '\t'; };
 
-    // The program name: quotes only group, backslashes are plain characters.
-    std::string name;
-    bool inQuotes = false;
-    while (p < n && (inQuotes || !blank(line[p]))) {
-        if (line[p] == '"') {
-            inQuotes = !inQuotes;
-        } else {
-            name += line[p];
-        }
-        ++p;
+  // The program name: quotes only group, backslashes are plain characters.
+  std::string name;
+  bool inQuotes = false;
+  while (p < n && (inQuotes || !blank(line[p]))) {
+    if (line[p] == '"') {
+      inQuotes = !inQuotes;
+    } else {
+      name += line[p];
     }
-    args.push_back(std::move(name));
+    ++p;
+  }
+  args.push_back(std::move(name));
 
-    inQuotes = false;
+  inQuotes = false;
+  for (;;) {
+    while (p < n && blank(line[p])) ++p;
+    if (p >= n) break;
+    std::string arg;
     for (;;) {
-        while (p < n && blank(line[p])) ++p;
-        if (p >= n) break;
-        std::string arg;
-        for (;;) {
-            bool copy = true;
-            std::size_t backslashes = 0;
-            while (at(p) == '\\') {
-                ++p;
-                ++backslashes;
-            }
-            if (at(p) == '"') {
-                if (backslashes % 2 == 0) {
-                    if (inQuotes && at(p + 1) == '"') {
-                        ++p;  // "" inside quotes: one literal quote
-                    } else {
-                        copy = false;
-                        inQuotes = !inQuotes;
-                    }
-                }
-                backslashes /= 2;
-            }
-            arg.append(backslashes, '\\');
-            if (p >= n || (!inQuotes && blank(line[p]))) break;
-            if (copy) arg += line[p];
-            ++p;
+      bool copy = true;
+      std::size_t backslashes = 0;
+      while (at(p) == '\\') {
+        ++p;
+        ++backslashes;
+      }
+      if (at(p) == '"') {
+        if (backslashes % 2 == 0) {
+          if (inQuotes && at(p + 1) == '"') {
+            ++p;  // "" inside quotes: one literal quote
+          } else {
+            copy = false;
+            inQuotes = !inQuotes;
+          }
         }
-        args.push_back(std::move(arg));
+        backslashes /= 2;
+      }
+      arg.append(backslashes, '\\');
+      if (p >= n || (!inQuotes && blank(line[p]))) break;
+      if (copy) arg += line[p];
+      ++p;
     }
-    return args;
+    args.push_back(std::move(arg));
+  }
+  return args;
 }
 
 // ---------------------------------------------------------------------------
 // Finding the program
 
 bool IsRunnable(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
 // The full path of a program name along PATH, or an empty text.
 std::string FindOnPath(const std::string& name) {
-    if (name.empty()) return {};
-    if (name.find('/') != std::string::npos) return IsRunnable(name) ? name : std::string();
-    const char* env = std::getenv("PATH");
-    const std::string path = env != nullptr ? env : kDefaultSearchPath;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t colon = path.find(':', start);
-        std::string dir = path.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
-        if (dir.empty()) dir = ".";
-        const std::string candidate = dir + "/" + name;
-        if (IsRunnable(candidate)) return candidate;
-        if (colon == std::string::npos) break;
-        start = colon + 1;
-    }
-    return {};
+  if (name.empty()) return {};
+  if (name.find('/') != std::string::npos) return IsRunnable(name) ? name : std::string();
+  const char* env = std::getenv("PATH");
+  const std::string path = env != nullptr ? env : kDefaultSearchPath;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t colon = path.find(':', start);
+    std::string dir = path.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+    if (dir.empty()) dir = ".";
+    const std::string candidate = dir + "/" + name;
+    if (IsRunnable(candidate)) return candidate;
+    if (colon == std::string::npos) break;
+    start = colon + 1;
+  }
+  return {};
 }
 
 bool SameLetters(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (toupper(static_cast<unsigned char>(a[i])) != toupper(static_cast<unsigned char>(b[i]))) return false;
-    }
-    return true;
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (toupper(static_cast<unsigned char>(a[i])) != toupper(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
 }
 
 struct Equivalent {
-    std::vector<std::string> command;  // program name and any leading arguments
+  std::vector<std::string> command;  // program name and any leading arguments
 };
 
 const std::vector<Equivalent>& TextEditors() {
-    static const std::vector<Equivalent> list = {
-        {{"gnome-text-editor"}}, {{"gedit"}}, {{"mousepad"}}, {{"kate"}},  {{"kwrite"}},
-        {{"xed"}},               {{"pluma"}}, {{"featherpad"}}, {{"leafpad"}}, {{"xdg-open"}},
-    };
-    return list;
+  static const std::vector<Equivalent> list = {
+      {{"gnome-text-editor"}},
+      {{"gedit"}},
+      {{"mousepad"}},
+      {{"kate"}},
+      {{"kwrite"}},
+      {{"xed"}},
+      {{"pluma"}},
+      {{"featherpad"}},
+      {{"leafpad"}},
+      {{"xdg-open"}},
+  };
+  return list;
 }
 
 const std::vector<Equivalent>& WordProcessors() {
-    static const std::vector<Equivalent> list = [] {
-        std::vector<Equivalent> l = {{{"libreoffice", "--writer"}}, {{"lowriter"}}, {{"abiword"}}};
-        for (const Equivalent& e : TextEditors()) l.push_back(e);
-        return l;
-    }();
-    return list;
+  static const std::vector<Equivalent> list = [] {
+    std::vector<Equivalent> l = {{{"libreoffice", "--writer"}}, {{"lowriter"}}, {{"abiword"}}};
+    for (const Equivalent& e : TextEditors()) l.push_back(e);
+    return l;
+  }();
+  return list;
 }
 
 const std::vector<Equivalent>& HexEditors() {
-    static const std::vector<Equivalent> list = {{{"ghex"}}, {{"okteta"}}, {{"bless"}}};
-    return list;
+  static const std::vector<Equivalent> list = {{{"ghex"}}, {{"okteta"}}, {{"bless"}}};
+  return list;
 }
 
 // The Linux programs that stand in for a Windows program of the given name.
 const std::vector<Equivalent>* EquivalentsOf(std::string_view name) {
-    const std::size_t slash = name.rfind('/');
-    if (slash != std::string_view::npos) name = name.substr(slash + 1);
-    if (name.size() > 4 && SameLetters(name.substr(name.size() - 4), ".exe")) name.remove_suffix(4);
-    if (SameLetters(name, "notepad")) return &TextEditors();
-    if (SameLetters(name, "wordpad")) return &WordProcessors();
-    if (SameLetters(name, "xvi32")) return &HexEditors();
-    return nullptr;
+  const std::size_t slash = name.rfind('/');
+  if (slash != std::string_view::npos) name = name.substr(slash + 1);
+  if (name.size() > 4 && SameLetters(name.substr(name.size() - 4), ".exe")) name.remove_suffix(4);
+  if (SameLetters(name, "notepad")) return &TextEditors();
+  if (SameLetters(name, "wordpad")) return &WordProcessors();
+  if (SameLetters(name, "xvi32")) return &HexEditors();
+  return nullptr;
 }
 
 struct Resolved {
-    std::string path;                    // what to execute
-    std::vector<std::string> leading;    // argv[0] and leading arguments in place of the given argv[0]
+  std::string path;                  // what to execute
+  std::vector<std::string> leading;  // argv[0] and leading arguments in place of the given argv[0]
 };
 
 bool Resolve(const std::string& name, Resolved* out) {
-    std::string path = FindOnPath(name);
-    if (!path.empty()) {
+  std::string path = FindOnPath(name);
+  if (!path.empty()) {
+    out->path = path;
+    return true;
+  }
+  if (const auto* list = EquivalentsOf(name)) {
+    for (const Equivalent& e : *list) {
+      path = FindOnPath(e.command.front());
+      if (!path.empty()) {
         out->path = path;
+        out->leading = e.command;
         return true;
+      }
     }
-    if (const auto* list = EquivalentsOf(name)) {
-        for (const Equivalent& e : *list) {
-            path = FindOnPath(e.command.front());
-            if (!path.empty()) {
-                out->path = path;
-                out->leading = e.command;
-                return true;
-            }
-        }
-    }
-    return false;
+  }
+  return false;
 }
 
 // ---------------------------------------------------------------------------
 // Reaping
 
 struct Reaper {
-    std::mutex mutex;
-    std::condition_variable ended;
-    std::set<pid_t> running;
-    std::unordered_map<pid_t, int> exits;
-    std::deque<pid_t> exitOrder;
-    std::vector<pid_t> unwatched;  // children no thread could be started for
+  std::mutex mutex;
+  std::condition_variable ended;
+  std::set<pid_t> running;
+  std::unordered_map<pid_t, int> exits;
+  std::deque<pid_t> exitOrder;
+  std::vector<pid_t> unwatched;  // children no thread could be started for
 };
 
 // Never destroyed: a reaping thread may still finish while the program exits.
 Reaper& TheReaper() {
-    static Reaper* reaper = new Reaper;
-    return *reaper;
+  static Reaper* reaper = new Reaper;
+  return *reaper;
 }
 
 int ExitCode(int status) {
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-    return -1;
+  if (WIFEXITED(status)) return WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+  return -1;
 }
 
 void* ReapOne(void* arg) {
-    const auto pid = static_cast<pid_t>(reinterpret_cast<std::intptr_t>(arg));
-    int status = 0;
-    pid_t r;
-    do {
-        r = ::waitpid(pid, &status, 0);
-    } while (r < 0 && errno == EINTR);
-    Reaper& reaper = TheReaper();
-    {
-        std::lock_guard<std::mutex> lock(reaper.mutex);
-        reaper.running.erase(pid);
-        reaper.exits[pid] = r == pid ? ExitCode(status) : -1;
-        reaper.exitOrder.push_back(pid);
-        while (reaper.exitOrder.size() > kMaxRememberedExits) {
-            reaper.exits.erase(reaper.exitOrder.front());
-            reaper.exitOrder.pop_front();
-        }
+  const auto pid = static_cast<pid_t>(reinterpret_cast<std::intptr_t>(arg));
+  int status = 0;
+  pid_t r;
+  do {
+    r = ::waitpid(pid, &status, 0);
+  } while (r < 0 && errno == EINTR);
+  Reaper& reaper = TheReaper();
+  {
+    std::lock_guard<std::mutex> lock(reaper.mutex);
+    reaper.running.erase(pid);
+    reaper.exits[pid] = r == pid ? ExitCode(status) : -1;
+    reaper.exitOrder.push_back(pid);
+    while (reaper.exitOrder.size() > kMaxRememberedExits) {
+      reaper.exits.erase(reaper.exitOrder.front());
+      reaper.exitOrder.pop_front();
     }
-    reaper.ended.notify_all();
-    return nullptr;
+  }
+  reaper.ended.notify_all();
+  return nullptr;
 }
 
 void StartReaping(pid_t pid) {
-    Reaper& reaper = TheReaper();
-    {
-        std::lock_guard<std::mutex> lock(reaper.mutex);
-        reaper.running.insert(pid);
-        reaper.exits.erase(pid);
-        // Children that got no thread are reaped here, once they have ended.
-        auto& u = reaper.unwatched;
-        u.erase(std::remove_if(u.begin(), u.end(),
-                               [](pid_t p) {
-                                   int status = 0;
-                                   return ::waitpid(p, &status, WNOHANG) != 0;
-                               }),
-                u.end());
-    }
-    pthread_attr_t attr;
-    pthread_attr_init(&attr);
-    pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
-    pthread_t thread;
-    if (pthread_create(&thread, &attr, ReapOne, reinterpret_cast<void*>(static_cast<std::intptr_t>(pid))) != 0) {
-        std::lock_guard<std::mutex> lock(reaper.mutex);
-        reaper.running.erase(pid);
-        reaper.unwatched.push_back(pid);
-    }
-    pthread_attr_destroy(&attr);
+  Reaper& reaper = TheReaper();
+  {
+    std::lock_guard<std::mutex> lock(reaper.mutex);
+    reaper.running.insert(pid);
+    reaper.exits.erase(pid);
+    // Children that got no thread are reaped here, once they have ended.
+    auto& u = reaper.unwatched;
+    u.erase(std::remove_if(u.begin(), u.end(),
+                           [](pid_t p) {
+                             int status = 0;
+                             return ::waitpid(p, &status, WNOHANG) != 0;
+                           }),
+            u.end());
+  }
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setdetachstate(&attr, PTHREAD_CREATE_DETACHED);
+  pthread_t thread;
+  if (pthread_create(&thread, &attr, ReapOne, reinterpret_cast<void*>(static_cast<std::intptr_t>(pid))) !=
+      0) {
+    std::lock_guard<std::mutex> lock(reaper.mutex);
+    reaper.running.erase(pid);
+    reaper.unwatched.push_back(pid);
+  }
+  pthread_attr_destroy(&attr);
 }
 
 pid_t Launch(const std::string& path, const std::vector<std::string>& args, int* error) {
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
+  std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
 
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t none;
-    sigemptyset(&none);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&defaults, sig);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-    pid_t pid = -1;
-    *error = ::posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), environ);
-    posix_spawnattr_destroy(&attr);
-    return *error == 0 ? pid : -1;
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t none;
+  sigemptyset(&none);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&defaults, sig);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &defaults);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  pid_t pid = -1;
+  *error = ::posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), environ);
+  posix_spawnattr_destroy(&attr);
+  return *error == 0 ? pid : -1;
 }
 
 }  // namespace
 
 std::intptr_t _spawnvp(int mode, const char* name, const char* const* argv) {
-    if (name == nullptr || argv == nullptr || argv[0] == nullptr ||
-        (mode != _P_WAIT && mode != _P_NOWAIT && mode != _P_NOWAITO && mode != _P_DETACH)) {
-        errno = EINVAL;
-        return -1;
+  if (name == nullptr || argv == nullptr || argv[0] == nullptr ||
+      (mode != _P_WAIT && mode != _P_NOWAIT && mode != _P_NOWAITO && mode != _P_DETACH)) {
+    errno = EINVAL;
+    return -1;
+  }
+  std::string line;
+  for (const char* const* a = argv; *a != nullptr; ++a) {
+    if (a != argv) line += ' ';
+    line += *a;
+    if (line.size() > kMaxCommandLine) {
+      errno = E2BIG;
+      return -1;
     }
-    std::string line;
-    for (const char* const* a = argv; *a != nullptr; ++a) {
-        if (a != argv) line += ' ';
-        line += *a;
-        if (line.size() > kMaxCommandLine) {
-            errno = E2BIG;
-            return -1;
-        }
-    }
-    std::vector<std::string> args = Split(line);
+  }
+  std::vector<std::string> args = Split(line);
 
-    Resolved program;
-    if (!Resolve(name, &program)) {
-        errno = ENOENT;
-        return -1;
-    }
-    if (!program.leading.empty()) {
-        args.erase(args.begin());
-        args.insert(args.begin(), program.leading.begin(), program.leading.end());
-    }
-    int error = 0;
-    const pid_t pid = Launch(program.path, args, &error);
-    if (pid <= 0) {
-        errno = error != 0 ? error : ENOEXEC;
-        return -1;
-    }
-    if (mode == _P_WAIT) {
-        int status = 0;
-        pid_t r;
-        do {
-            r = ::waitpid(pid, &status, 0);
-        } while (r < 0 && errno == EINTR);
-        return r == pid ? ExitCode(status) : -1;
-    }
-    StartReaping(pid);
-    return pid;
+  Resolved program;
+  if (!Resolve(name, &program)) {
+    errno = ENOENT;
+    return -1;
+  }
+  if (!program.leading.empty()) {
+    args.erase(args.begin());
+    args.insert(args.begin(), program.leading.begin(), program.leading.end());
+  }
+  int error = 0;
+  const pid_t pid = Launch(program.path, args, &error);
+  if (pid <= 0) {
+    errno = error != 0 ? error : ENOEXEC;
+    return -1;
+  }
+  if (mode == _P_WAIT) {
+    int status = 0;
+    pid_t r;
+    do {
+      r = ::waitpid(pid, &status, 0);
+    } while (r < 0 && errno == EINTR);
+    return r == pid ? ExitCode(status) : -1;
+  }
+  StartReaping(pid);
+  return pid;
 }
 
 namespace test {
@@ -335,15 +344,15 @@ namespace test {
 std::vector<std::string> SplitCommandLine(std::string_view commandLine) { return Split(commandLine); }
 
 int WaitForSpawnedProcess(std::intptr_t pid, int timeoutMs) {
-    Reaper& reaper = TheReaper();
-    const auto key = static_cast<pid_t>(pid);
-    std::unique_lock<std::mutex> lock(reaper.mutex);
-    const bool known = reaper.ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
-        return reaper.exits.count(key) != 0 || reaper.running.count(key) == 0;
-    });
-    const auto it = reaper.exits.find(key);
-    if (!known || it == reaper.exits.end()) return -1;
-    return it->second;
+  Reaper& reaper = TheReaper();
+  const auto key = static_cast<pid_t>(pid);
+  std::unique_lock<std::mutex> lock(reaper.mutex);
+  const bool known = reaper.ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+    return reaper.exits.count(key) != 0 || reaper.running.count(key) == 0;
+  });
+  const auto it = reaper.exits.find(key);
+  if (!known || it == reaper.exits.end()) return -1;
+  return it->second;
 }
 
 }  // namespace test

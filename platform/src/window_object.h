@@ -15,9 +15,9 @@
 // Additions by the core's author: HDC__ (a device context: a painter while a
 // window paints, or a printer's), IconOf (the picture of an icon handle, for
 // SS_ICON statics), QueueOperatorInput (queued Qt input), kItemExHidden
-// (resources.h: a template item created without WS_VISIBLE). The core applies WS_DISABLED and kItemExHidden of an
-// item after CreateControlWindow returns, and ORs WS_CHILD | WS_VISIBLE into
-// `style` of a visible control.
+// (resources.h: a template item created without WS_VISIBLE). The core applies WS_DISABLED and kItemExHidden
+// of an item after CreateControlWindow returns, and ORs WS_CHILD | WS_VISIBLE into `style` of a visible
+// control.
 #pragma once
 
 #include <platform/afxwin.h>
@@ -51,11 +51,11 @@ struct HWND__ {
   // Whether Tab may stop here (WS_TABSTOP, visible, enabled).
   virtual bool IsTabStop() const;
 
-  HWND__* parent = nullptr;   // the dialog of a control; the owner of a dialog
-  int id = 0;                 // control id; 0 for top-level windows
+  HWND__* parent = nullptr;  // the dialog of a control; the owner of a dialog
+  int id = 0;                // control id; 0 for top-level windows
   DWORD style = 0;
   DWORD exStyle = 0;
-  CWnd* cwnd = nullptr;       // the object attached to this window, if any
+  CWnd* cwnd = nullptr;  // the object attached to this window, if any
 };
 
 // A device context. While a window paints (WM_PAINT from its paint event),
@@ -67,8 +67,8 @@ struct HDC__ {
   virtual ~HDC__() = default;
   HDC__(const HDC__&) = delete;
   HDC__& operator=(const HDC__&) = delete;
-  HWND window = nullptr;       // the window painted, if any
-  QPainter* painter = nullptr; // null: nothing is drawn
+  HWND window = nullptr;        // the window painted, if any
+  QPainter* painter = nullptr;  // null: nothing is drawn
 };
 
 // ---- implemented by the window core (wnd_*.cpp) ----

@@ -37,204 +37,252 @@ constexpr WORD kHighestVersion = 0x0202;  // 2.2
 thread_local int t_lastError = 0;
 
 struct Entry {
-    explicit Entry(int descriptor) : fd(descriptor) {}
-    ~Entry() {
-        if (fd >= 0) ::close(fd);
-    }
-    Entry(const Entry&) = delete;
-    Entry& operator=(const Entry&) = delete;
-    int fd;
-    std::atomic<bool> sendShut{false};
-    std::atomic<bool> receiveShut{false};
+  explicit Entry(int descriptor) : fd(descriptor) {}
+  ~Entry() {
+    if (fd >= 0) ::close(fd);
+  }
+  Entry(const Entry&) = delete;
+  Entry& operator=(const Entry&) = delete;
+  int fd;
+  std::atomic<bool> sendShut{false};
+  std::atomic<bool> receiveShut{false};
 };
 using EntryPtr = std::shared_ptr<Entry>;
 
 struct Table {
-    std::mutex mutex;
-    std::unordered_map<SOCKET, EntryPtr> sockets;
-    SOCKET next = kFirstHandle;
-    int startups = 0;
+  std::mutex mutex;
+  std::unordered_map<SOCKET, EntryPtr> sockets;
+  SOCKET next = kFirstHandle;
+  int startups = 0;
 };
 
 // Never destroyed, so that a call still running while the program exits
 // finds its table.
 Table& TheTable() {
-    static Table* table = new Table;
-    return *table;
+  static Table* table = new Table;
+  return *table;
 }
 
 std::atomic<int> g_failNextStartup{0};
 std::atomic<double> g_waitScale{1.0};
 
 SOCKET Register(int fd) {
-    auto entry = std::make_shared<Entry>(fd);
-    Table& t = TheTable();
-    std::lock_guard<std::mutex> lock(t.mutex);
-    const SOCKET s = t.next;
-    t.next += kHandleStep;
-    t.sockets.emplace(s, std::move(entry));
-    return s;
+  auto entry = std::make_shared<Entry>(fd);
+  Table& t = TheTable();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  const SOCKET s = t.next;
+  t.next += kHandleStep;
+  t.sockets.emplace(s, std::move(entry));
+  return s;
 }
 
 EntryPtr Lookup(SOCKET s) {
-    Table& t = TheTable();
-    std::lock_guard<std::mutex> lock(t.mutex);
-    const auto it = t.sockets.find(s);
-    return it == t.sockets.end() ? nullptr : it->second;
+  Table& t = TheTable();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  const auto it = t.sockets.find(s);
+  return it == t.sockets.end() ? nullptr : it->second;
 }
 
 // The entry of a socket handle for one call, or null with the last error set.
 EntryPtr Begin(SOCKET s) {
-    if (!RequireStartup()) return nullptr;
-    EntryPtr e = Lookup(s);
-    if (!e) SetError(WSAENOTSOCK);
-    return e;
+  if (!RequireStartup()) return nullptr;
+  EntryPtr e = Lookup(s);
+  if (!e) SetError(WSAENOTSOCK);
+  return e;
 }
 
 // Ends the use of a socket that has left the table; wakes any call that is
 // still blocked on it, so the descriptor can be closed when that call returns.
 void Retire(EntryPtr entry) {
-    if (entry.use_count() > 1) ::shutdown(entry->fd, SHUT_RDWR);
+  if (entry.use_count() > 1) ::shutdown(entry->fd, SHUT_RDWR);
 }
 
 int PosixFamily(int winFamily) {
-    if (winFamily == kWinAfInet) return AF_INET;
-    if (winFamily == kWinAfInet6) return AF_INET6;
-    if (winFamily == kWinAfUnspec) return AF_UNSPEC;
-    return -1;
+  if (winFamily == kWinAfInet) return AF_INET;
+  if (winFamily == kWinAfInet6) return AF_INET6;
+  if (winFamily == kWinAfUnspec) return AF_UNSPEC;
+  return -1;
 }
 
 // A Winsock address as a POSIX one; 0, or the Winsock error code.
 int ToPosix(const sockaddr* name, int length, sockaddr_storage* out, socklen_t* outLength) {
-    if (name == nullptr || length < static_cast<int>(sizeof(win::sockaddr))) return WSAEFAULT;
-    u_short family = 0;
-    std::memcpy(&family, name, sizeof family);
-    *out = {};
-    if (family == kWinAfInet) {
-        if (length < static_cast<int>(sizeof(win::sockaddr_in))) return WSAEFAULT;
-        win::sockaddr_in in{};
-        std::memcpy(&in, name, sizeof in);
-        auto* p = reinterpret_cast<::sockaddr_in*>(out);
-        p->sin_family = AF_INET;
-        p->sin_port = in.sin_port;
-        p->sin_addr.s_addr = in.sin_addr.s_addr;
-        *outLength = sizeof(::sockaddr_in);
-        return 0;
-    }
-    if (family == kWinAfInet6) {
-        if (length < static_cast<int>(sizeof(win::sockaddr_in6))) return WSAEFAULT;
-        win::sockaddr_in6 in{};
-        std::memcpy(&in, name, sizeof in);
-        auto* p = reinterpret_cast<::sockaddr_in6*>(out);
-        p->sin6_family = AF_INET6;
-        p->sin6_port = in.sin6_port;
-        p->sin6_flowinfo = in.sin6_flowinfo;
-        std::memcpy(&p->sin6_addr, &in.sin6_addr, sizeof in.sin6_addr);
-        p->sin6_scope_id = in.sin6_scope_id;
-        *outLength = sizeof(::sockaddr_in6);
-        return 0;
-    }
-    return WSAEAFNOSUPPORT;
+  if (name == nullptr || length < static_cast<int>(sizeof(win::sockaddr))) return WSAEFAULT;
+  u_short family = 0;
+  std::memcpy(&family, name, sizeof family);
+  *out = {};
+  if (family == kWinAfInet) {
+    if (length < static_cast<int>(sizeof(win::sockaddr_in))) return WSAEFAULT;
+    win::sockaddr_in in{};
+    std::memcpy(&in, name, sizeof in);
+    auto* p = reinterpret_cast<::sockaddr_in*>(out);
+    p->sin_family = AF_INET;
+    p->sin_port = in.sin_port;
+    p->sin_addr.s_addr = in.sin_addr.s_addr;
+    *outLength = sizeof(::sockaddr_in);
+    return 0;
+  }
+  if (family == kWinAfInet6) {
+    if (length < static_cast<int>(sizeof(win::sockaddr_in6))) return WSAEFAULT;
+    win::sockaddr_in6 in{};
+    std::memcpy(&in, name, sizeof in);
+    auto* p = reinterpret_cast<::sockaddr_in6*>(out);
+    p->sin6_family = AF_INET6;
+    p->sin6_port = in.sin6_port;
+    p->sin6_flowinfo = in.sin6_flowinfo;
+    std::memcpy(&p->sin6_addr, &in.sin6_addr, sizeof in.sin6_addr);
+    p->sin6_scope_id = in.sin6_scope_id;
+    *outLength = sizeof(::sockaddr_in6);
+    return 0;
+  }
+  return WSAEAFNOSUPPORT;
 }
 
 }  // namespace
 
 // A POSIX address into a Winsock one; 0, or the Winsock error code.
 int FromPosix(const sockaddr_storage& in, win::sockaddr* name, int* length) {
-    if (name == nullptr || length == nullptr) return WSAEFAULT;
-    if (in.ss_family == AF_INET) {
-        if (*length < static_cast<int>(sizeof(win::sockaddr_in))) return WSAEFAULT;
-        const auto* p = reinterpret_cast<const ::sockaddr_in*>(&in);
-        win::sockaddr_in out{};
-        out.sin_family = static_cast<u_short>(kWinAfInet);
-        out.sin_port = p->sin_port;
-        out.sin_addr.s_addr = p->sin_addr.s_addr;
-        std::memcpy(name, &out, sizeof out);
-        *length = sizeof out;
-        return 0;
-    }
-    if (in.ss_family == AF_INET6) {
-        if (*length < static_cast<int>(sizeof(win::sockaddr_in6))) return WSAEFAULT;
-        const auto* p = reinterpret_cast<const ::sockaddr_in6*>(&in);
-        win::sockaddr_in6 out{};
-        out.sin6_family = static_cast<u_short>(kWinAfInet6);
-        out.sin6_port = p->sin6_port;
-        out.sin6_flowinfo = p->sin6_flowinfo;
-        std::memcpy(&out.sin6_addr, &p->sin6_addr, sizeof out.sin6_addr);
-        out.sin6_scope_id = p->sin6_scope_id;
-        std::memcpy(name, &out, sizeof out);
-        *length = sizeof out;
-        return 0;
-    }
-    return WSAEAFNOSUPPORT;
+  if (name == nullptr || length == nullptr) return WSAEFAULT;
+  if (in.ss_family == AF_INET) {
+    if (*length < static_cast<int>(sizeof(win::sockaddr_in))) return WSAEFAULT;
+    const auto* p = reinterpret_cast<const ::sockaddr_in*>(&in);
+    win::sockaddr_in out{};
+    out.sin_family = static_cast<u_short>(kWinAfInet);
+    out.sin_port = p->sin_port;
+    out.sin_addr.s_addr = p->sin_addr.s_addr;
+    std::memcpy(name, &out, sizeof out);
+    *length = sizeof out;
+    return 0;
+  }
+  if (in.ss_family == AF_INET6) {
+    if (*length < static_cast<int>(sizeof(win::sockaddr_in6))) return WSAEFAULT;
+    const auto* p = reinterpret_cast<const ::sockaddr_in6*>(&in);
+    win::sockaddr_in6 out{};
+    out.sin6_family = static_cast<u_short>(kWinAfInet6);
+    out.sin6_port = p->sin6_port;
+    out.sin6_flowinfo = p->sin6_flowinfo;
+    std::memcpy(&out.sin6_addr, &p->sin6_addr, sizeof out.sin6_addr);
+    out.sin6_scope_id = p->sin6_scope_id;
+    std::memcpy(name, &out, sizeof out);
+    *length = sizeof out;
+    return 0;
+  }
+  return WSAEAFNOSUPPORT;
 }
 
 void SetError(int code) { t_lastError = code; }
 
 int FailFromErrno() {
-    SetError(CodeFromErrno(errno));
-    return SOCKET_ERROR;
+  SetError(CodeFromErrno(errno));
+  return SOCKET_ERROR;
 }
 
 bool RequireStartup() {
-    Table& t = TheTable();
-    std::lock_guard<std::mutex> lock(t.mutex);
-    if (t.startups > 0) return true;
-    t_lastError = WSANOTINITIALISED;
-    return false;
+  Table& t = TheTable();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  if (t.startups > 0) return true;
+  t_lastError = WSANOTINITIALISED;
+  return false;
 }
 
 int CodeFromErrno(int e) {
-    switch (e) {
-        case 0: return 0;
-        case EINTR: return WSAEINTR;
-        case EBADF: return WSAENOTSOCK;
-        case ENOTSOCK: return WSAENOTSOCK;
-        case EACCES: return WSAEACCES;
-        case EPERM: return WSAEACCES;  // a connection a firewall rule forbids
-        case EFAULT: return WSAEFAULT;
-        case EINVAL: return WSAEINVAL;
-        case EMFILE: return WSAEMFILE;
-        case ENFILE: return WSAEMFILE;
-        case EWOULDBLOCK: return WSAEWOULDBLOCK;  // also EAGAIN
-        case EINPROGRESS: return WSAEINPROGRESS;
-        case EALREADY: return WSAEALREADY;
-        case EDESTADDRREQ: return WSAEDESTADDRREQ;
-        case EMSGSIZE: return WSAEMSGSIZE;
-        case EPROTOTYPE: return WSAEPROTOTYPE;
-        case ENOPROTOOPT: return WSAENOPROTOOPT;
-        case EPROTONOSUPPORT: return WSAEPROTONOSUPPORT;
-        case ESOCKTNOSUPPORT: return WSAESOCKTNOSUPPORT;
-        case EOPNOTSUPP: return WSAEOPNOTSUPP;
-        case EPFNOSUPPORT: return WSAEPFNOSUPPORT;
-        case EAFNOSUPPORT: return WSAEAFNOSUPPORT;
-        case EADDRINUSE: return WSAEADDRINUSE;
-        case EADDRNOTAVAIL: return WSAEADDRNOTAVAIL;
-        case ENETDOWN: return WSAENETDOWN;
-        case ENETUNREACH: return WSAENETUNREACH;
-        case ENETRESET: return WSAENETRESET;
-        case ECONNABORTED: return WSAECONNABORTED;
-        case ECONNRESET: return WSAECONNRESET;
-        case EPIPE: return WSAECONNRESET;  // the peer has gone; our own shutdown is told apart in send
-        case ENOBUFS: return WSAENOBUFS;
-        case ENOMEM: return WSAENOBUFS;
-        case EISCONN: return WSAEISCONN;
-        case ENOTCONN: return WSAENOTCONN;
-        case ESHUTDOWN: return WSAESHUTDOWN;
-        case ETOOMANYREFS: return WSAETOOMANYREFS;
-        case ETIMEDOUT: return WSAETIMEDOUT;
-        case ECONNREFUSED: return WSAECONNREFUSED;
-        case ELOOP: return WSAELOOP;
-        case ENAMETOOLONG: return WSAENAMETOOLONG;
-        case EHOSTDOWN: return WSAEHOSTDOWN;
-        case EHOSTUNREACH: return WSAEHOSTUNREACH;
-        case ENOTEMPTY: return WSAENOTEMPTY;
-        case EUSERS: return WSAEUSERS;
-        case EDQUOT: return WSAEDQUOT;
-        case ESTALE: return WSAESTALE;
-        case EREMOTE: return WSAEREMOTE;
-        default: return WSASYSCALLFAILURE;
-    }
+  switch (e) {
+    case 0:
+      return 0;
+    case EINTR:
+      return WSAEINTR;
+    case EBADF:
+      return WSAENOTSOCK;
+    case ENOTSOCK:
+      return WSAENOTSOCK;
+    case EACCES:
+      return WSAEACCES;
+    case EPERM:
+      return WSAEACCES;  // a connection a firewall rule forbids
+    case EFAULT:
+      return WSAEFAULT;
+    case EINVAL:
+      return WSAEINVAL;
+    case EMFILE:
+      return WSAEMFILE;
+    case ENFILE:
+      return WSAEMFILE;
+    case EWOULDBLOCK:
+      return WSAEWOULDBLOCK;  // also EAGAIN
+    case EINPROGRESS:
+      return WSAEINPROGRESS;
+    case EALREADY:
+      return WSAEALREADY;
+    case EDESTADDRREQ:
+      return WSAEDESTADDRREQ;
+    case EMSGSIZE:
+      return WSAEMSGSIZE;
+    case EPROTOTYPE:
+      return WSAEPROTOTYPE;
+    case ENOPROTOOPT:
+      return WSAENOPROTOOPT;
+    case EPROTONOSUPPORT:
+      return WSAEPROTONOSUPPORT;
+    case ESOCKTNOSUPPORT:
+      return WSAESOCKTNOSUPPORT;
+    case EOPNOTSUPP:
+      return WSAEOPNOTSUPP;
+    case EPFNOSUPPORT:
+      return WSAEPFNOSUPPORT;
+    case EAFNOSUPPORT:
+      return WSAEAFNOSUPPORT;
+    case EADDRINUSE:
+      return WSAEADDRINUSE;
+    case EADDRNOTAVAIL:
+      return WSAEADDRNOTAVAIL;
+    case ENETDOWN:
+      return WSAENETDOWN;
+    case ENETUNREACH:
+      return WSAENETUNREACH;
+    case ENETRESET:
+      return WSAENETRESET;
+    case ECONNABORTED:
+      return WSAECONNABORTED;
+    case ECONNRESET:
+      return WSAECONNRESET;
+    case EPIPE:
+      return WSAECONNRESET;  // the peer has gone; our own shutdown is told apart in send
+    case ENOBUFS:
+      return WSAENOBUFS;
+    case ENOMEM:
+      return WSAENOBUFS;
+    case EISCONN:
+      return WSAEISCONN;
+    case ENOTCONN:
+      return WSAENOTCONN;
+    case ESHUTDOWN:
+      return WSAESHUTDOWN;
+    case ETOOMANYREFS:
+      return WSAETOOMANYREFS;
+    case ETIMEDOUT:
+      return WSAETIMEDOUT;
+    case ECONNREFUSED:
+      return WSAECONNREFUSED;
+    case ELOOP:
+      return WSAELOOP;
+    case ENAMETOOLONG:
+      return WSAENAMETOOLONG;
+    case EHOSTDOWN:
+      return WSAEHOSTDOWN;
+    case EHOSTUNREACH:
+      return WSAEHOSTUNREACH;
+    case ENOTEMPTY:
+      return WSAENOTEMPTY;
+    case EUSERS:
+      return WSAEUSERS;
+    case EDQUOT:
+      return WSAEDQUOT;
+    case ESTALE:
+      return WSAESTALE;
+    case EREMOTE:
+      return WSAEREMOTE;
+    default:
+      return WSASYSCALLFAILURE;
+  }
 }
 
 }  // namespace detail
@@ -245,43 +293,43 @@ using detail::FailFromErrno;
 using detail::SetError;
 
 int WSAStartup(WORD versionRequested, WSADATA* data) {
-    const int forced = detail::g_failNextStartup.exchange(0);
-    if (forced != 0) return forced;
-    if (data == nullptr) return WSAEFAULT;
-    const unsigned major = LOBYTE(versionRequested);
-    const unsigned minor = HIBYTE(versionRequested);
-    *data = {};
-    data->wHighVersion = detail::kHighestVersion;
-    std::strncpy(data->szDescription, "WinSock 2.0", sizeof data->szDescription - 1);
-    std::strncpy(data->szSystemStatus, "Running", sizeof data->szSystemStatus - 1);
-    if (major == 0) {
-        data->wVersion = detail::kHighestVersion;
-        return WSAVERNOTSUPPORTED;
-    }
-    data->wVersion = (major > 2 || (major == 2 && minor > 2)) ? detail::kHighestVersion : versionRequested;
-    detail::Table& t = detail::TheTable();
-    std::lock_guard<std::mutex> lock(t.mutex);
-    ++t.startups;
-    return 0;
+  const int forced = detail::g_failNextStartup.exchange(0);
+  if (forced != 0) return forced;
+  if (data == nullptr) return WSAEFAULT;
+  const unsigned major = LOBYTE(versionRequested);
+  const unsigned minor = HIBYTE(versionRequested);
+  *data = {};
+  data->wHighVersion = detail::kHighestVersion;
+  std::strncpy(data->szDescription, "WinSock 2.0", sizeof data->szDescription - 1);
+  std::strncpy(data->szSystemStatus, "Running", sizeof data->szSystemStatus - 1);
+  if (major == 0) {
+    data->wVersion = detail::kHighestVersion;
+    return WSAVERNOTSUPPORTED;
+  }
+  data->wVersion = (major > 2 || (major == 2 && minor > 2)) ? detail::kHighestVersion : versionRequested;
+  detail::Table& t = detail::TheTable();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  ++t.startups;
+  return 0;
 }
 
 int WSACleanup() {
-    std::vector<EntryPtr> closing;
-    {
-        detail::Table& t = detail::TheTable();
-        std::lock_guard<std::mutex> lock(t.mutex);
-        if (t.startups == 0) {
-            SetError(WSANOTINITIALISED);
-            return SOCKET_ERROR;
-        }
-        if (--t.startups == 0) {
-            // The last clean-up ends every socket still open.
-            for (auto& [handle, entry] : t.sockets) closing.push_back(std::move(entry));
-            t.sockets.clear();
-        }
+  std::vector<EntryPtr> closing;
+  {
+    detail::Table& t = detail::TheTable();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    if (t.startups == 0) {
+      SetError(WSANOTINITIALISED);
+      return SOCKET_ERROR;
     }
-    for (EntryPtr& e : closing) detail::Retire(std::move(e));
-    return 0;
+    if (--t.startups == 0) {
+      // The last clean-up ends every socket still open.
+      for (auto& [handle, entry] : t.sockets) closing.push_back(std::move(entry));
+      t.sockets.clear();
+    }
+  }
+  for (EntryPtr& e : closing) detail::Retire(std::move(e));
+  return 0;
 }
 
 int WSAGetLastError() { return detail::t_lastError; }
@@ -289,297 +337,304 @@ int WSAGetLastError() { return detail::t_lastError; }
 void WSASetLastError(int error) { detail::t_lastError = error; }
 
 SOCKET socket(int af, int type, int protocol) {
-    if (!detail::RequireStartup()) return INVALID_SOCKET;
-    const int family = detail::PosixFamily(af);
-    if (family < 0 || family == AF_UNSPEC) {
-        SetError(WSAEAFNOSUPPORT);
-        return INVALID_SOCKET;
-    }
-    const int fd = ::socket(family, type | SOCK_CLOEXEC, protocol);
-    if (fd < 0) {
-        FailFromErrno();
-        return INVALID_SOCKET;
-    }
-    return detail::Register(fd);
+  if (!detail::RequireStartup()) return INVALID_SOCKET;
+  const int family = detail::PosixFamily(af);
+  if (family < 0 || family == AF_UNSPEC) {
+    SetError(WSAEAFNOSUPPORT);
+    return INVALID_SOCKET;
+  }
+  const int fd = ::socket(family, type | SOCK_CLOEXEC, protocol);
+  if (fd < 0) {
+    FailFromErrno();
+    return INVALID_SOCKET;
+  }
+  return detail::Register(fd);
 }
 
 int closesocket(SOCKET s) {
-    if (!detail::RequireStartup()) return SOCKET_ERROR;
-    EntryPtr entry;
-    {
-        detail::Table& t = detail::TheTable();
-        std::lock_guard<std::mutex> lock(t.mutex);
-        const auto it = t.sockets.find(s);
-        if (it != t.sockets.end()) {
-            entry = std::move(it->second);
-            t.sockets.erase(it);
-        }
+  if (!detail::RequireStartup()) return SOCKET_ERROR;
+  EntryPtr entry;
+  {
+    detail::Table& t = detail::TheTable();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    const auto it = t.sockets.find(s);
+    if (it != t.sockets.end()) {
+      entry = std::move(it->second);
+      t.sockets.erase(it);
     }
-    if (!entry) {
-        SetError(WSAENOTSOCK);
-        return SOCKET_ERROR;
-    }
-    detail::Retire(std::move(entry));
-    return 0;
+  }
+  if (!entry) {
+    SetError(WSAENOTSOCK);
+    return SOCKET_ERROR;
+  }
+  detail::Retire(std::move(entry));
+  return 0;
 }
 
 int connect(SOCKET s, const sockaddr* name, int nameLength) {
-    EntryPtr e = Begin(s);
-    if (!e) return SOCKET_ERROR;
-    sockaddr_storage address{};
-    socklen_t length = 0;
-    if (const int code = detail::ToPosix(name, nameLength, &address, &length); code != 0) {
-        SetError(code);
-        return SOCKET_ERROR;
+  EntryPtr e = Begin(s);
+  if (!e) return SOCKET_ERROR;
+  sockaddr_storage address{};
+  socklen_t length = 0;
+  if (const int code = detail::ToPosix(name, nameLength, &address, &length); code != 0) {
+    SetError(code);
+    return SOCKET_ERROR;
+  }
+  // Windows refuses the "any" address and port 0 as a destination.
+  if (address.ss_family == AF_INET) {
+    const auto* in = reinterpret_cast<const ::sockaddr_in*>(&address);
+    if (in->sin_addr.s_addr == 0 || in->sin_port == 0) {
+      SetError(WSAEADDRNOTAVAIL);
+      return SOCKET_ERROR;
     }
-    // Windows refuses the "any" address and port 0 as a destination.
-    if (address.ss_family == AF_INET) {
-        const auto* in = reinterpret_cast<const ::sockaddr_in*>(&address);
-        if (in->sin_addr.s_addr == 0 || in->sin_port == 0) {
-            SetError(WSAEADDRNOTAVAIL);
-            return SOCKET_ERROR;
-        }
-    }
-    if (::connect(e->fd, reinterpret_cast<const ::sockaddr*>(&address), length) == 0) return 0;
-    if (errno != EINTR) return FailFromErrno();
-    // Interrupted: the connection goes on in the background; wait for its end.
-    for (;;) {
-        pollfd p{e->fd, POLLOUT, 0};
-        const int r = ::poll(&p, 1, -1);
-        if (r < 0 && errno == EINTR) continue;
-        if (r < 0) return FailFromErrno();
-        int error = 0;
-        socklen_t size = sizeof error;
-        if (::getsockopt(e->fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) return FailFromErrno();
-        if (error == 0) return 0;
-        SetError(detail::CodeFromErrno(error));
-        return SOCKET_ERROR;
-    }
+  }
+  if (::connect(e->fd, reinterpret_cast<const ::sockaddr*>(&address), length) == 0) return 0;
+  if (errno != EINTR) return FailFromErrno();
+  // Interrupted: the connection goes on in the background; wait for its end.
+  for (;;) {
+    pollfd p{e->fd, POLLOUT, 0};
+    const int r = ::poll(&p, 1, -1);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) return FailFromErrno();
+    int error = 0;
+    socklen_t size = sizeof error;
+    if (::getsockopt(e->fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) return FailFromErrno();
+    if (error == 0) return 0;
+    SetError(detail::CodeFromErrno(error));
+    return SOCKET_ERROR;
+  }
 }
 
 int bind(SOCKET s, const sockaddr* name, int nameLength) {
-    EntryPtr e = Begin(s);
-    if (!e) return SOCKET_ERROR;
-    sockaddr_storage address{};
-    socklen_t length = 0;
-    if (const int code = detail::ToPosix(name, nameLength, &address, &length); code != 0) {
-        SetError(code);
-        return SOCKET_ERROR;
-    }
-    if (::bind(e->fd, reinterpret_cast<const ::sockaddr*>(&address), length) != 0) return FailFromErrno();
-    return 0;
+  EntryPtr e = Begin(s);
+  if (!e) return SOCKET_ERROR;
+  sockaddr_storage address{};
+  socklen_t length = 0;
+  if (const int code = detail::ToPosix(name, nameLength, &address, &length); code != 0) {
+    SetError(code);
+    return SOCKET_ERROR;
+  }
+  if (::bind(e->fd, reinterpret_cast<const ::sockaddr*>(&address), length) != 0) return FailFromErrno();
+  return 0;
 }
 
 int listen(SOCKET s, int backlog) {
-    EntryPtr e = Begin(s);
-    if (!e) return SOCKET_ERROR;
-    if (::listen(e->fd, std::clamp(backlog, 1, SOMAXCONN)) != 0) return FailFromErrno();
-    return 0;
+  EntryPtr e = Begin(s);
+  if (!e) return SOCKET_ERROR;
+  if (::listen(e->fd, std::clamp(backlog, 1, SOMAXCONN)) != 0) return FailFromErrno();
+  return 0;
 }
 
 SOCKET accept(SOCKET s, win::sockaddr* address, int* addressLength) {
-    EntryPtr e = Begin(s);
-    if (!e) return INVALID_SOCKET;
-    if (address != nullptr && (addressLength == nullptr || *addressLength < static_cast<int>(sizeof(win::sockaddr_in)))) {
-        SetError(WSAEFAULT);
-        return INVALID_SOCKET;
-    }
-    sockaddr_storage peer{};
-    socklen_t length = sizeof peer;
-    int fd;
-    do {
-        fd = ::accept4(e->fd, reinterpret_cast<::sockaddr*>(&peer), &length, SOCK_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        FailFromErrno();
-        return INVALID_SOCKET;
-    }
-    if (address != nullptr) detail::FromPosix(peer, address, addressLength);
-    return detail::Register(fd);
+  EntryPtr e = Begin(s);
+  if (!e) return INVALID_SOCKET;
+  if (address != nullptr &&
+      (addressLength == nullptr || *addressLength < static_cast<int>(sizeof(win::sockaddr_in)))) {
+    SetError(WSAEFAULT);
+    return INVALID_SOCKET;
+  }
+  sockaddr_storage peer{};
+  socklen_t length = sizeof peer;
+  int fd;
+  do {
+    fd = ::accept4(e->fd, reinterpret_cast<::sockaddr*>(&peer), &length, SOCK_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) {
+    FailFromErrno();
+    return INVALID_SOCKET;
+  }
+  if (address != nullptr) detail::FromPosix(peer, address, addressLength);
+  return detail::Register(fd);
 }
 
 int getsockname(SOCKET s, win::sockaddr* name, int* nameLength) {
-    EntryPtr e = Begin(s);
-    if (!e) return SOCKET_ERROR;
-    sockaddr_storage local{};
-    socklen_t length = sizeof local;
-    if (::getsockname(e->fd, reinterpret_cast<::sockaddr*>(&local), &length) != 0) return FailFromErrno();
-    if (const int code = detail::FromPosix(local, name, nameLength); code != 0) {
-        SetError(code);
-        return SOCKET_ERROR;
-    }
-    return 0;
+  EntryPtr e = Begin(s);
+  if (!e) return SOCKET_ERROR;
+  sockaddr_storage local{};
+  socklen_t length = sizeof local;
+  if (::getsockname(e->fd, reinterpret_cast<::sockaddr*>(&local), &length) != 0) return FailFromErrno();
+  if (const int code = detail::FromPosix(local, name, nameLength); code != 0) {
+    SetError(code);
+    return SOCKET_ERROR;
+  }
+  return 0;
 }
 
 int shutdown(SOCKET s, int how) {
-    EntryPtr e = Begin(s);
-    if (!e) return SOCKET_ERROR;
-    int posixHow;
-    if (how == SD_RECEIVE) posixHow = SHUT_RD;
-    else if (how == SD_SEND) posixHow = SHUT_WR;
-    else if (how == SD_BOTH) posixHow = SHUT_RDWR;
-    else {
-        SetError(WSAEINVAL);
-        return SOCKET_ERROR;
-    }
-    if (::shutdown(e->fd, posixHow) != 0) return FailFromErrno();
-    if (how != SD_RECEIVE) e->sendShut = true;
-    if (how != SD_SEND) e->receiveShut = true;
-    return 0;
+  EntryPtr e = Begin(s);
+  if (!e) return SOCKET_ERROR;
+  int posixHow;
+  if (how == SD_RECEIVE)
+    posixHow = SHUT_RD;
+  else if (how == SD_SEND)
+    posixHow = SHUT_WR;
+  else if (how == SD_BOTH)
+    posixHow = SHUT_RDWR;
+  else {
+    SetError(WSAEINVAL);
+    return SOCKET_ERROR;
+  }
+  if (::shutdown(e->fd, posixHow) != 0) return FailFromErrno();
+  if (how != SD_RECEIVE) e->sendShut = true;
+  if (how != SD_SEND) e->receiveShut = true;
+  return 0;
 }
 
 int send(SOCKET s, const char* buffer, int len, int flags) {
-    EntryPtr e = Begin(s);
-    if (!e) return SOCKET_ERROR;
-    if (len < 0 || (buffer == nullptr && len > 0)) {
-        SetError(WSAEFAULT);
-        return SOCKET_ERROR;
-    }
-    if ((flags & ~(detail::kWinMsgOob | detail::kWinMsgDontRoute)) != 0) {
-        SetError(WSAEOPNOTSUPP);
-        return SOCKET_ERROR;
-    }
-    if (e->sendShut) {
+  EntryPtr e = Begin(s);
+  if (!e) return SOCKET_ERROR;
+  if (len < 0 || (buffer == nullptr && len > 0)) {
+    SetError(WSAEFAULT);
+    return SOCKET_ERROR;
+  }
+  if ((flags & ~(detail::kWinMsgOob | detail::kWinMsgDontRoute)) != 0) {
+    SetError(WSAEOPNOTSUPP);
+    return SOCKET_ERROR;
+  }
+  if (e->sendShut) {
+    SetError(WSAESHUTDOWN);
+    return SOCKET_ERROR;
+  }
+  int posixFlags = MSG_NOSIGNAL;
+  if (flags & detail::kWinMsgOob) posixFlags |= MSG_OOB;
+  if (flags & detail::kWinMsgDontRoute) posixFlags |= MSG_DONTROUTE;
+  std::size_t sent = 0;
+  const auto total = static_cast<std::size_t>(len);
+  while (sent < total) {
+    const ssize_t n = ::send(e->fd, buffer + sent, total - sent, posixFlags);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      if (errno == EPIPE && e->sendShut) {
         SetError(WSAESHUTDOWN);
         return SOCKET_ERROR;
+      }
+      return FailFromErrno();
     }
-    int posixFlags = MSG_NOSIGNAL;
-    if (flags & detail::kWinMsgOob) posixFlags |= MSG_OOB;
-    if (flags & detail::kWinMsgDontRoute) posixFlags |= MSG_DONTROUTE;
-    std::size_t sent = 0;
-    const auto total = static_cast<std::size_t>(len);
-    while (sent < total) {
-        const ssize_t n = ::send(e->fd, buffer + sent, total - sent, posixFlags);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            if (errno == EPIPE && e->sendShut) {
-                SetError(WSAESHUTDOWN);
-                return SOCKET_ERROR;
-            }
-            return FailFromErrno();
-        }
-        sent += static_cast<std::size_t>(n);
-    }
-    return len;
+    sent += static_cast<std::size_t>(n);
+  }
+  return len;
 }
 
 int recv(SOCKET s, char* buffer, int len, int flags) {
-    EntryPtr e = Begin(s);
-    if (!e) return SOCKET_ERROR;
-    if (len < 0 || (buffer == nullptr && len > 0)) {
-        SetError(WSAEFAULT);
-        return SOCKET_ERROR;
-    }
-    if ((flags & ~(detail::kWinMsgOob | detail::kWinMsgPeek | detail::kWinMsgWaitAll)) != 0) {
-        SetError(WSAEOPNOTSUPP);
-        return SOCKET_ERROR;
-    }
-    if (e->receiveShut) {
-        SetError(WSAESHUTDOWN);
-        return SOCKET_ERROR;
-    }
-    int posixFlags = 0;
-    if (flags & detail::kWinMsgOob) posixFlags |= MSG_OOB;
-    if (flags & detail::kWinMsgPeek) posixFlags |= MSG_PEEK;
-    if (flags & detail::kWinMsgWaitAll) posixFlags |= MSG_WAITALL;
-    for (;;) {
-        const ssize_t n = ::recv(e->fd, buffer, static_cast<std::size_t>(len), posixFlags);
-        if (n >= 0) return static_cast<int>(n);
-        if (errno == EINTR) continue;
-        return FailFromErrno();
-    }
+  EntryPtr e = Begin(s);
+  if (!e) return SOCKET_ERROR;
+  if (len < 0 || (buffer == nullptr && len > 0)) {
+    SetError(WSAEFAULT);
+    return SOCKET_ERROR;
+  }
+  if ((flags & ~(detail::kWinMsgOob | detail::kWinMsgPeek | detail::kWinMsgWaitAll)) != 0) {
+    SetError(WSAEOPNOTSUPP);
+    return SOCKET_ERROR;
+  }
+  if (e->receiveShut) {
+    SetError(WSAESHUTDOWN);
+    return SOCKET_ERROR;
+  }
+  int posixFlags = 0;
+  if (flags & detail::kWinMsgOob) posixFlags |= MSG_OOB;
+  if (flags & detail::kWinMsgPeek) posixFlags |= MSG_PEEK;
+  if (flags & detail::kWinMsgWaitAll) posixFlags |= MSG_WAITALL;
+  for (;;) {
+    const ssize_t n = ::recv(e->fd, buffer, static_cast<std::size_t>(len), posixFlags);
+    if (n >= 0) return static_cast<int>(n);
+    if (errno == EINTR) continue;
+    return FailFromErrno();
+  }
 }
 
 int select(int /*nfds*/, fd_set* readfds, fd_set* writefds, fd_set* exceptfds, const timeval* timeout) {
-    if (!detail::RequireStartup()) return SOCKET_ERROR;
-    fd_set* sets[3] = {readfds, writefds, exceptfds};
-    const short wanted[3] = {POLLIN, POLLOUT, POLLPRI};
-    struct Watch {
-        SOCKET handle;
-        EntryPtr entry;
-        short events;
-    };
-    std::vector<Watch> watches;
-    bool any = false;
-    for (int k = 0; k < 3; ++k) {
-        fd_set* set = sets[k];
-        if (set == nullptr) continue;
-        if (set->fd_count > static_cast<u_int>(detail::kWinFdSetSize)) {
-            SetError(WSAEINVAL);
-            return SOCKET_ERROR;
+  if (!detail::RequireStartup()) return SOCKET_ERROR;
+  fd_set* sets[3] = {readfds, writefds, exceptfds};
+  const short wanted[3] = {POLLIN, POLLOUT, POLLPRI};
+  struct Watch {
+    SOCKET handle;
+    EntryPtr entry;
+    short events;
+  };
+  std::vector<Watch> watches;
+  bool any = false;
+  for (int k = 0; k < 3; ++k) {
+    fd_set* set = sets[k];
+    if (set == nullptr) continue;
+    if (set->fd_count > static_cast<u_int>(detail::kWinFdSetSize)) {
+      SetError(WSAEINVAL);
+      return SOCKET_ERROR;
+    }
+    for (u_int i = 0; i < set->fd_count; ++i) {
+      any = true;
+      const SOCKET h = set->fd_array[i];
+      auto found =
+          std::find_if(watches.begin(), watches.end(), [h](const Watch& w) { return w.handle == h; });
+      if (found == watches.end()) {
+        EntryPtr e = detail::Lookup(h);
+        if (!e) {
+          SetError(WSAENOTSOCK);
+          return SOCKET_ERROR;
         }
-        for (u_int i = 0; i < set->fd_count; ++i) {
-            any = true;
-            const SOCKET h = set->fd_array[i];
-            auto found = std::find_if(watches.begin(), watches.end(), [h](const Watch& w) { return w.handle == h; });
-            if (found == watches.end()) {
-                EntryPtr e = detail::Lookup(h);
-                if (!e) {
-                    SetError(WSAENOTSOCK);
-                    return SOCKET_ERROR;
-                }
-                watches.push_back({h, std::move(e), 0});
-                found = watches.end() - 1;
-            }
-            found->events = static_cast<short>(found->events | wanted[k]);
-        }
+        watches.push_back({h, std::move(e), 0});
+        found = watches.end() - 1;
+      }
+      found->events = static_cast<short>(found->events | wanted[k]);
     }
-    if (!any) {
-        SetError(WSAEINVAL);
-        return SOCKET_ERROR;
-    }
-    if (timeout != nullptr && (timeout->tv_sec < 0 || timeout->tv_usec < 0)) {
-        SetError(WSAEINVAL);
-        return SOCKET_ERROR;
-    }
+  }
+  if (!any) {
+    SetError(WSAEINVAL);
+    return SOCKET_ERROR;
+  }
+  if (timeout != nullptr && (timeout->tv_sec < 0 || timeout->tv_usec < 0)) {
+    SetError(WSAEINVAL);
+    return SOCKET_ERROR;
+  }
 
-    std::vector<pollfd> polls;
-    polls.reserve(watches.size());
-    for (const Watch& w : watches) polls.push_back({w.entry->fd, w.events, 0});
+  std::vector<pollfd> polls;
+  polls.reserve(watches.size());
+  for (const Watch& w : watches) polls.push_back({w.entry->fd, w.events, 0});
 
-    using Clock = std::chrono::steady_clock;
-    const bool forever = timeout == nullptr;
-    Clock::time_point deadline{};
+  using Clock = std::chrono::steady_clock;
+  const bool forever = timeout == nullptr;
+  Clock::time_point deadline{};
+  if (!forever) {
+    const double micros =
+        (static_cast<double>(timeout->tv_sec) * 1e6 + static_cast<double>(timeout->tv_usec)) *
+        detail::g_waitScale.load();
+    deadline = Clock::now() + std::chrono::microseconds(static_cast<std::int64_t>(std::ceil(micros)));
+  }
+  int ready;
+  for (;;) {
+    timespec wait{};
     if (!forever) {
-        const double micros = (static_cast<double>(timeout->tv_sec) * 1e6 + static_cast<double>(timeout->tv_usec)) *
-                              detail::g_waitScale.load();
-        deadline = Clock::now() + std::chrono::microseconds(static_cast<std::int64_t>(std::ceil(micros)));
+      const auto left = std::max(Clock::duration::zero(), deadline - Clock::now());
+      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+      wait.tv_sec = static_cast<time_t>(ns / 1000000000);
+      wait.tv_nsec = static_cast<long>(ns % 1000000000);
     }
-    int ready;
-    for (;;) {
-        timespec wait{};
-        if (!forever) {
-            const auto left = std::max(Clock::duration::zero(), deadline - Clock::now());
-            const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-            wait.tv_sec = static_cast<time_t>(ns / 1000000000);
-            wait.tv_nsec = static_cast<long>(ns % 1000000000);
-        }
-        ready = ::ppoll(polls.data(), polls.size(), forever ? nullptr : &wait, nullptr);
-        if (ready >= 0) break;
-        if (errno != EINTR) return FailFromErrno();
-    }
+    ready = ::ppoll(polls.data(), polls.size(), forever ? nullptr : &wait, nullptr);
+    if (ready >= 0) break;
+    if (errno != EINTR) return FailFromErrno();
+  }
 
-    int count = 0;
-    for (int k = 0; k < 3; ++k) {
-        fd_set* set = sets[k];
-        if (set == nullptr) continue;
-        fd_set kept{};
-        for (u_int i = 0; i < set->fd_count; ++i) {
-            const SOCKET h = set->fd_array[i];
-            const auto w = std::find_if(watches.begin(), watches.end(), [h](const Watch& x) { return x.handle == h; });
-            const short got = polls[static_cast<std::size_t>(w - watches.begin())].revents;
-            bool hit = false;
-            if (k == 0) hit = (got & (POLLIN | POLLHUP | POLLERR)) != 0;
-            if (k == 1) hit = (got & (POLLOUT | POLLERR)) != 0;
-            if (k == 2) hit = (got & POLLPRI) != 0;
-            if (hit) {
-                fd_add(h, &kept);
-                ++count;
-            }
-        }
-        *set = kept;
+  int count = 0;
+  for (int k = 0; k < 3; ++k) {
+    fd_set* set = sets[k];
+    if (set == nullptr) continue;
+    fd_set kept{};
+    for (u_int i = 0; i < set->fd_count; ++i) {
+      const SOCKET h = set->fd_array[i];
+      const auto w =
+          std::find_if(watches.begin(), watches.end(), [h](const Watch& x) { return x.handle == h; });
+      const short got = polls[static_cast<std::size_t>(w - watches.begin())].revents;
+      bool hit = false;
+      if (k == 0) hit = (got & (POLLIN | POLLHUP | POLLERR)) != 0;
+      if (k == 1) hit = (got & (POLLOUT | POLLERR)) != 0;
+      if (k == 2) hit = (got & POLLPRI) != 0;
+      if (hit) {
+        fd_add(h, &kept);
+        ++count;
+      }
     }
-    return count;
+    *set = kept;
+  }
+  return count;
 }
 
 namespace test {
@@ -591,19 +646,19 @@ double SocketWaitScale() { return detail::g_waitScale.load(); }
 void FailNextWsaStartup(int wsaCode) { detail::g_failNextStartup.store(wsaCode); }
 
 int WsaStartupCount() {
-    detail::Table& t = detail::TheTable();
-    std::lock_guard<std::mutex> lock(t.mutex);
-    return t.startups;
+  detail::Table& t = detail::TheTable();
+  std::lock_guard<std::mutex> lock(t.mutex);
+  return t.startups;
 }
 
 int WinsockCodeFromErrno(int errnoValue) { return detail::CodeFromErrno(errnoValue); }
 
 void ResetRuntimeSeams() {
-    ResetClock();
-    ResetLocalOffset();
-    SetSocketWaitScale(1.0);
-    FailNextWsaStartup(0);
-    FailNextGethostname(0);
+  ResetClock();
+  ResetLocalOffset();
+  SetSocketWaitScale(1.0);
+  FailNextWsaStartup(0);
+  FailNextGethostname(0);
 }
 
 }  // namespace test

@@ -130,8 +130,10 @@ int AfxWinMain(int argc, char** argv, const ResourceTable* resources) {
   g_appName.clear();
   AfxSetResourceTable(resources);
   if (!QCoreApplication::instance() && !HaveDisplay()) {
-    std::fprintf(stderr, "%s needs a graphical display, and none was found (DISPLAY and WAYLAND_DISPLAY are not set).\n",
-                 AfxGetAppName());
+    std::fprintf(
+        stderr,
+        "%s needs a graphical display, and none was found (DISPLAY and WAYLAND_DISPLAY are not set).\n",
+        AfxGetAppName());
     return 1;
   }
   std::unique_ptr<QApplication> application;

@@ -156,7 +156,8 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     }
   }
   if (CWinApp* app = AfxGetApp()) {
-    if (const AFX_MSGMAP_ENTRY* entry = FindEntry(static_cast<const CCmdTarget*>(app)->GetMessageMap(), WM_COMMAND, code, id)) {
+    if (const AFX_MSGMAP_ENTRY* entry =
+            FindEntry(static_cast<const CCmdTarget*>(app)->GetMessageMap(), WM_COMMAND, code, id)) {
       entry->pfn(app, wParam, lParam);
       return TRUE;
     }

@@ -202,11 +202,13 @@ QFont DialogFontFor(const char* faceName, int pointSize) {
   QFont font;
   if (lower == "ms sans serif" || lower == "ms shell dlg" || lower == "ms shell dlg 2" ||
       lower == "microsoft sans serif" || lower == "tahoma" || lower == "arial" || lower == "helv") {
-    font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
+    font.setFamilies(
+        {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
     font.setStyleHint(QFont::SansSerif);
   } else if (lower.contains("courier") || lower == "fixedsys" || lower == "lucida console" ||
              lower == "terminal") {
-    font.setFamilies({QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
+    font.setFamilies(
+        {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Monospace")});
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
   } else {
@@ -265,8 +267,8 @@ DialogWindow* CreateDialogWindow(const DialogTemplate& tmpl, HWND owner, DLGPROC
 
   QWidget* previousInTabOrder = nullptr;
   for (const DialogItemTemplate& item : tmpl.items) {
-    const QRect pixels(MulDiv(item.x, d->baseX, 4), MulDiv(item.y, d->baseY, 8),
-                       MulDiv(item.cx, d->baseX, 4), MulDiv(item.cy, d->baseY, 8));
+    const QRect pixels(MulDiv(item.x, d->baseX, 4), MulDiv(item.y, d->baseY, 8), MulDiv(item.cx, d->baseX, 4),
+                       MulDiv(item.cy, d->baseY, 8));
     HWND control = CreateControlWindow(d, d->client, item, pixels, d->font);
     if (!control) continue;
     control->parent = d;
@@ -452,8 +454,8 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
 // --------------------------------------------------------------- CDialog
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
-  ON_COMMAND(IDOK, &CDialog::OnOK)
-  ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
+ON_COMMAND(IDOK, &CDialog::OnOK)
+ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
 END_MESSAGE_MAP()
 
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_lpszTemplateId(templateId), m_pParentWnd(parent) {}
@@ -474,7 +476,8 @@ HWND OwnerFor(CWnd* parent, const CWnd* self) {
   if (!IsLiveWindow(owner)) {
     owner = nullptr;
     CWinApp* app = AfxGetApp();
-    if (!parent && app && app->m_pMainWnd && app->m_pMainWnd != self && IsLiveWindow(app->m_pMainWnd->m_hWnd)) {
+    if (!parent && app && app->m_pMainWnd && app->m_pMainWnd != self &&
+        IsLiveWindow(app->m_pMainWnd->m_hWnd)) {
       owner = app->m_pMainWnd->m_hWnd;
     }
   }

@@ -55,35 +55,35 @@ struct DialogWindow final : HWND__ {
   bool IsTabStop() const override { return false; }
 
   const DialogTemplate* tmpl = nullptr;
-  DLGPROC dlgProc = nullptr;      // a plain dialog procedure (DialogBoxParamA)
-  QPointer<DialogWidget> top;     // the window
-  QPointer<QWidget> client;       // the client area below the menu bar; controls live here
+  DLGPROC dlgProc = nullptr;   // a plain dialog procedure (DialogBoxParamA)
+  QPointer<DialogWidget> top;  // the window
+  QPointer<QWidget> client;    // the client area below the menu bar; controls live here
   QPointer<QMenuBar> menuBarView;
   QPointer<QMenuBar> menuBarCorner;  // the right-justified items
   QPointer<QMenu> systemMenuView;    // shown by Alt+Space
   HMENU menu = nullptr;
   HMENU systemMenu = nullptr;
-  std::vector<HWND> children;        // template order = tab order
+  std::vector<HWND> children;  // template order = tab order
   std::vector<ControlClass> childClasses;
   std::string caption;
   HICON bigIcon = nullptr;
   HICON smallIcon = nullptr;
   QFont font;
-  int baseX = 6;                     // dialog base units of the font
+  int baseX = 6;  // dialog base units of the font
   int baseY = 13;
-  bool disabled = false;             // EnableWindow(FALSE) of a top-level window
+  bool disabled = false;  // EnableWindow(FALSE) of a top-level window
   bool modalRunning = false;
   bool inPaint = false;
   std::shared_ptr<DialogEnd> end = std::make_shared<DialogEnd>();
-  unsigned serial = 0;               // creation order
+  unsigned serial = 0;  // creation order
 };
 
 // ---- windows (wnd_window.cpp) ----
-DialogWindow* AsDialog(HWND window);             // live dialog, or nullptr
-DialogWindow* DialogOf(HWND window);             // the dialog itself or a control's dialog
+DialogWindow* AsDialog(HWND window);  // live dialog, or nullptr
+DialogWindow* DialogOf(HWND window);  // the dialog itself or a control's dialog
 DialogWindow* DialogOfTopWidget(const QWidget* top);
 HWND ControlOfWidget(const DialogWindow* dialog, const QWidget* widget);
-std::vector<DialogWindow*> LiveDialogs();        // creation order
+std::vector<DialogWindow*> LiveDialogs();  // creation order
 unsigned NextDialogSerial();
 void AddDialog(DialogWindow* dialog);
 
@@ -149,7 +149,9 @@ void RecordIconDraw(HWND window, int x, int y, HICON icon);
 void EnsureQtApplication(const char* argv0);
 
 // ---- text ----
-inline QString ToQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+inline QString ToQ(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
 inline std::string FromQ(const QString& s) {
   const QByteArray b = s.toUtf8();
   return std::string(b.constData(), static_cast<std::size_t>(b.size()));

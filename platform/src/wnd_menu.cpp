@@ -156,8 +156,8 @@ struct StandardSystemItem {
 };
 
 constexpr StandardSystemItem kStandardSystemItems[] = {
-    {"&Restore", SC_RESTORE}, {"&Move", SC_MOVE},       {"&Size", SC_SIZE}, {"Mi&nimize", SC_MINIMIZE},
-    {"Ma&ximize", SC_MAXIMIZE}, {nullptr, 0},            {"&Close\tAlt+F4", SC_CLOSE},
+    {"&Restore", SC_RESTORE},   {"&Move", SC_MOVE}, {"&Size", SC_SIZE},           {"Mi&nimize", SC_MINIMIZE},
+    {"Ma&ximize", SC_MAXIMIZE}, {nullptr, 0},       {"&Close\tAlt+F4", SC_CLOSE},
 };
 
 // The standard items follow the window's state, as when the menu opens.
@@ -317,7 +317,8 @@ std::vector<std::string> MenuBarItemTexts(const DialogWindow* d) {
 std::vector<std::string> SystemMenuPopupTexts(const DialogWindow* d) {
   std::vector<std::string> texts;
   if (!d->systemMenuView || !d->systemMenuView->isVisible()) return texts;
-  for (QAction* a : d->systemMenuView->actions()) texts.push_back(a->isSeparator() ? std::string() : FromQ(a->text()));
+  for (QAction* a : d->systemMenuView->actions())
+    texts.push_back(a->isSeparator() ? std::string() : FromQ(a->text()));
   return texts;
 }
 
@@ -405,7 +406,8 @@ UINT GetMenuState(HMENU menu, UINT idOrPos, UINT flags) {
 int GetMenuItemCount(HMENU menu) { return IsLiveMenu(menu) ? static_cast<int>(menu->items.size()) : -1; }
 
 UINT GetMenuItemID(HMENU menu, int pos) {
-  if (!IsLiveMenu(menu) || pos < 0 || static_cast<std::size_t>(pos) >= menu->items.size()) return static_cast<UINT>(-1);
+  if (!IsLiveMenu(menu) || pos < 0 || static_cast<std::size_t>(pos) >= menu->items.size())
+    return static_cast<UINT>(-1);
   const MenuItem& item = menu->items[static_cast<std::size_t>(pos)];
   if (item.flags & MF_POPUP) return static_cast<UINT>(-1);
   return item.id;

@@ -139,7 +139,8 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
 
 int AfxMessageBox(const char* text, UINT type, UINT) {
   CWinApp* app = AfxGetApp();
-  HWND owner = app && app->m_pMainWnd && IsLiveWindow(app->m_pMainWnd->m_hWnd) ? app->m_pMainWnd->m_hWnd : nullptr;
+  HWND owner =
+      app && app->m_pMainWnd && IsLiveWindow(app->m_pMainWnd->m_hWnd) ? app->m_pMainWnd->m_hWnd : nullptr;
   return MessageBoxA(owner, text, nullptr, type);
 }
 
@@ -153,7 +154,9 @@ int AfxMessageBox(UINT promptId, UINT type, UINT helpId) {
 
 void seam::AnswerNextMessageBox(int result) { Seams().answers.push_back(result); }
 
-void seam::WhileNextMessageBoxOpen(std::function<void()> action) { Seams().whileOpen.push_back(std::move(action)); }
+void seam::WhileNextMessageBoxOpen(std::function<void()> action) {
+  Seams().whileOpen.push_back(std::move(action));
+}
 
 std::vector<seam::MessageBoxRecord> seam::TakeMessageBoxes() {
   std::vector<MessageBoxRecord> records;

@@ -80,7 +80,8 @@ class DispatchDepth {
 
 void WakeLoop() {
   if (QCoreApplication::instance()) {
-    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread())) {
+    if (QAbstractEventDispatcher* dispatcher =
+            QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread())) {
       dispatcher->wakeUp();
     }
   }
@@ -130,9 +131,8 @@ TimerRecord* FindTimer(HWND window, UINT_PTR id) {
 void PurgeTimerMessages(HWND window, UINT_PTR id) {
   Queue& q = TheQueue();
   std::lock_guard<std::mutex> lock(q.mutex);
-  std::erase_if(q.messages, [&](const MSG& m) {
-    return m.message == WM_TIMER && m.hwnd == window && m.wParam == id;
-  });
+  std::erase_if(q.messages,
+                [&](const MSG& m) { return m.message == WM_TIMER && m.hwnd == window && m.wParam == id; });
 }
 
 // One tick: a WM_TIMER waits in the queue, at most one per timer.
@@ -192,9 +192,11 @@ void DeliverHeldInput(Payload& payload) {
   if (!dialog) return;
   if (dialog->disabled) return;  // a modal dialog opened meanwhile
   wnd::BusyScope busy(dialog);
-  if (payload.event->type() == QEvent::KeyPress && !qobject_cast<QMenuBar*>(widget) && !qobject_cast<QMenu*>(widget)) {
+  if (payload.event->type() == QEvent::KeyPress && !qobject_cast<QMenuBar*>(widget) &&
+      !qobject_cast<QMenu*>(widget)) {
     HWND target = wnd::ControlOfWidget(dialog, widget);
-    if (wnd::HandleDialogKey(dialog, target ? target : dialog, *static_cast<QKeyEvent*>(payload.event.get()))) return;
+    if (wnd::HandleDialogKey(dialog, target ? target : dialog, *static_cast<QKeyEvent*>(payload.event.get())))
+      return;
   }
   if (payload.target) QCoreApplication::sendEvent(payload.target, payload.event.get());
 }
@@ -289,7 +291,8 @@ bool RunLoopUntil(const std::function<bool()>& done, const char* what) {
         std::fprintf(stderr,
                      "test mode: %s has waited %lld s with nothing queued to drive it; ending it with -1\n",
                      what ? what : "a loop",
-                     static_cast<long long>(std::chrono::duration_cast<std::chrono::seconds>(kTestModeIdleLimit).count()));
+                     static_cast<long long>(
+                         std::chrono::duration_cast<std::chrono::seconds>(kTestModeIdleLimit).count()));
         return false;
       }
       QTimer wake;
@@ -348,7 +351,8 @@ bool QueueTimerTick(HWND window, UINT_PTR id) {
 BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT removeMsg) {
   if (!msg) return FALSE;
   // Gather what Qt has pending (input is taken into the queue on the way).
-  if (wnd::QueueEmpty() && QCoreApplication::instance()) QCoreApplication::processEvents(QEventLoop::AllEvents);
+  if (wnd::QueueEmpty() && QCoreApplication::instance())
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
   Queue& q = TheQueue();
   std::lock_guard<std::mutex> lock(q.mutex);
   if (q.messages.empty()) return FALSE;

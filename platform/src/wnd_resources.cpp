@@ -52,7 +52,9 @@ QImage ImageOf(const IconTemplate& tmpl, const IconImage& picture) {
     if (!row) continue;
     for (int x = 0; x < picture.width && row[x] != '\0'; ++x) {
       const int index = HexDigit(row[x]);
-      if (index < 0 || index == tmpl.transparentIndex || static_cast<std::size_t>(index) >= tmpl.palette.size()) continue;
+      if (index < 0 || index == tmpl.transparentIndex ||
+          static_cast<std::size_t>(index) >= tmpl.palette.size())
+        continue;
       image.setPixel(x, y, 0xFF000000u | (tmpl.palette[static_cast<std::size_t>(index)] & 0xFFFFFFu));
     }
   }

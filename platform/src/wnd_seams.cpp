@@ -58,7 +58,8 @@ void PressKey(HWND window, Key key) {
     // The key goes to this control: it takes the focus first, as a click would.
     SetFocus(window);
     target = window->Widget();
-    if (QWidget* focus = d->top->focusWidget(); focus && target && (focus == target || target->isAncestorOf(focus))) {
+    if (QWidget* focus = d->top->focusWidget();
+        focus && target && (focus == target || target->isAncestorOf(focus))) {
       target = focus;
     }
   } else {

@@ -181,7 +181,8 @@ int GetWindowTextA(HWND hWnd, char* buffer, int count) {
   if (!buffer || count <= 0) return 0;
   buffer[0] = '\0';
   if (!IsLiveWindow(hWnd)) return 0;
-  return static_cast<int>(SendMessageA(hWnd, WM_GETTEXT, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(buffer)));
+  return static_cast<int>(
+      SendMessageA(hWnd, WM_GETTEXT, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(buffer)));
 }
 
 int GetWindowTextLengthA(HWND hWnd) {
@@ -226,7 +227,8 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
   unsigned long long value = 0;
   while (*p >= '0' && *p <= '9') {
     value = value * 10 + static_cast<unsigned>(*p - '0');
-    if (value > (isSigned ? static_cast<unsigned long long>(INT_MAX) + (negative ? 1 : 0) : UINT_MAX)) return 0;
+    if (value > (isSigned ? static_cast<unsigned long long>(INT_MAX) + (negative ? 1 : 0) : UINT_MAX))
+      return 0;
     ++p;
   }
   while (*p == ' ' || *p == '\t') ++p;

@@ -36,7 +36,9 @@ class ActivityLogTest : public MainDialogFixture {
   // What the caller's buffer held after the last Log.
   const std::string& Kept() const { return kept_; }
 
-  int Selected() const { return static_cast<int>(SendDlgItemMessageA(Window(), IDC_LOG, LB_GETCURSEL, 0, 0)); }
+  int Selected() const {
+    return static_cast<int>(SendDlgItemMessageA(Window(), IDC_LOG, LB_GETCURSEL, 0, 0));
+  }
 
  private:
   std::string kept_;
@@ -58,7 +60,8 @@ TEST_F(ActivityLogTest, TheTextIsCutAtItsFirstLfThenAtItsFirstCr) {
     const char* text;
     const char* logged;
   };
-  for (const Case& c : {Case{"a\rb\nc", "a"}, Case{"a\nb\rc", "a"}, Case{"\r\nrest", ""}, Case{"one\ntwo\n", "one"}}) {
+  for (const Case& c :
+       {Case{"a\rb\nc", "a"}, Case{"a\nb\rc", "a"}, Case{"\r\nrest", ""}, Case{"one\ntwo\n", "one"}}) {
     ClearLog();
     Log(c.text);
     EXPECT_EQ(Kept(), c.logged);

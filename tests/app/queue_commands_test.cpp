@@ -99,7 +99,8 @@ TEST_F(QueueTest, CancelAfterBrowsingChangesNothing) {
 }
 
 TEST_F(QueueTest, OkAfterBrowsingElsewhereStillRestoresTheWorkingDirectory) {
-  seam::AnswerNextFileDialog({(WorkDir() / "elsewhere" / "x.txt").string()}, (WorkDir() / "elsewhere").string());
+  seam::AnswerNextFileDialog({(WorkDir() / "elsewhere" / "x.txt").string()},
+                             (WorkDir() / "elsewhere").string());
   seam::Click(Window(), IDC_GET_FILES);
   EXPECT_EQ(Queue(), Lines{(WorkDir() / "elsewhere" / "x.txt").string()});
   EXPECT_TRUE(InWorkDir());
@@ -173,7 +174,8 @@ TEST_F(QueueTest, OpenFileUsingWithNothingToOpen) {
     }
   }
   std::this_thread::sleep_for(kNoStartWait);
-  for (const char* name : {"notepad.exe", "wordpad.exe", "XVI32.exe"}) EXPECT_TRUE(programs.Starts(name).empty());
+  for (const char* name : {"notepad.exe", "wordpad.exe", "XVI32.exe"})
+    EXPECT_TRUE(programs.Starts(name).empty());
 }
 
 TEST_F(QueueTest, OpenFileUsingStartsTheProgramOncePerSelectedFileWithItsPathAsOneArgument) {
@@ -193,7 +195,8 @@ TEST_F(QueueTest, OpenFileUsingStartsTheProgramOncePerSelectedFileWithItsPathAsO
     EXPECT_TRUE(seam::TakeMessageBoxes().empty()) << way.program;
     auto starts = programs.WaitForStarts(way.program, 2, 5s);
     std::sort(starts.begin(), starts.end());
-    EXPECT_EQ(starts, (std::vector<Lines>{{"/q/first.txt"}, {Data("with blanks/second file.txt")}})) << way.program;
+    EXPECT_EQ(starts, (std::vector<Lines>{{"/q/first.txt"}, {Data("with blanks/second file.txt")}}))
+        << way.program;
     // Every start succeeded: no item is selected any more.
     EXPECT_TRUE(seam::SelectedListItems(Window(), IDC_QUEUE).empty());
     seam::ChooseMenuCommand(Window(), way.id);
@@ -250,7 +253,8 @@ TEST_F(QueueTest, ToggleAdvancedControlsTwice) {
     seam::ChooseMenuCommand(Window(), ID_TOGGLE_ADVANCED_CONTROLS);
     const bool on = round == 1;
     EXPECT_EQ(Dialog().m_advancedControls, on);
-    EXPECT_EQ((GetMenuState(GetMenu(Window()), ID_TOGGLE_ADVANCED_CONTROLS, MF_BYCOMMAND) & MF_CHECKED) != 0, on);
+    EXPECT_EQ((GetMenuState(GetMenu(Window()), ID_TOGGLE_ADVANCED_CONTROLS, MF_BYCOMMAND) & MF_CHECKED) != 0,
+              on);
     for (int id : fields) EXPECT_EQ(seam::ControlEnabled(Window(), id), on) << id << " round " << round;
   }
   EXPECT_EQ(seam::ControlText(Window(), IDC_SUBJECT), "kept subject");

@@ -61,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ServerLineCase{"N;H;25;M\n", true, "N", "H", "25", "N"},
                       ServerLineCase{";H;25;M;\n", false, "", "", "", ""},
                       ServerLineCase{"a comment line without semicolons\n", false, "", "", "", ""},
-                      ServerLineCase{"\n", false, "", "", "", ""},
-                      ServerLineCase{"", false, "", "", "", ""},
+                      ServerLineCase{"\n", false, "", "", "", ""}, ServerLineCase{"", false, "", "", "", ""},
                       // Nothing is trimmed; the line end belongs to a field only before a semicolon.
                       ServerLineCase{" Ombrel 100 ; mail.example ; 25 ; box ;\r\n", true, " Ombrel 100 ",
                                      " mail.example ", " 25 ", " box "},
@@ -112,7 +111,8 @@ std::vector<std::string> ReadAllValues(const std::string& text) {
   TextReader reader(text);
   std::vector<std::string> values;
   std::array<char, kTextSize> value{};
-  for (int guard = 0; guard < 1000 && ReadSettingsValue(reader, value); ++guard) values.push_back(value.data());
+  for (int guard = 0; guard < 1000 && ReadSettingsValue(reader, value); ++guard)
+    values.push_back(value.data());
   return values;
 }
 
@@ -220,14 +220,16 @@ TEST(FileChoice, OneFileIsItsFullPath) {
 }
 
 TEST(FileChoice, SeveralFilesAreTheFolderAndEachNameInOrder) {
-  const std::string answer = std::string("/home/op/Data") + '\0' + "c.txt" + '\0' + "a.txt" + '\0' + "b.txt" + '\0';
+  const std::string answer =
+      std::string("/home/op/Data") + '\0' + "c.txt" + '\0' + "a.txt" + '\0' + "b.txt" + '\0';
   EXPECT_EQ(FileChoiceToQueueItems(Selection(answer), "").items,
             (std::vector<std::string>{"/home/op/Data/c.txt", "/home/op/Data/a.txt", "/home/op/Data/b.txt"}));
 }
 
 TEST(FileChoice, AFolderEndingInASlashStillGetsOneMore) {
   const std::string answer = std::string("/") + '\0' + "a.txt" + '\0' + "b.txt" + '\0';
-  EXPECT_EQ(FileChoiceToQueueItems(Selection(answer), "").items, (std::vector<std::string>{"//a.txt", "//b.txt"}));
+  EXPECT_EQ(FileChoiceToQueueItems(Selection(answer), "").items,
+            (std::vector<std::string>{"//a.txt", "//b.txt"}));
 }
 
 TEST(FileChoice, AnEmptyFolderGivesNoItems) {
@@ -237,9 +239,9 @@ TEST(FileChoice, AnEmptyFolderGivesNoItems) {
 }
 
 TEST(FileChoice, PathsLongerThan255CharactersAreSkipped) {
-  const std::string folder = "/" + std::string(240, 'd');                 // 241 characters
-  const std::string fits(255 - 242, 'f');                                  // folder + '/' + 13 = 255
-  const std::string tooLong(255 - 241, 'g');                               // 256
+  const std::string folder = "/" + std::string(240, 'd');  // 241 characters
+  const std::string fits(255 - 242, 'f');                  // folder + '/' + 13 = 255
+  const std::string tooLong(255 - 241, 'g');               // 256
   const std::string answer = folder + '\0' + fits + '\0' + tooLong + '\0' + "h" + '\0';
   const FileChoice choice = FileChoiceToQueueItems(Selection(answer), "");
   EXPECT_EQ(choice.items, (std::vector<std::string>{folder + "/" + fits, folder + "/h"}));

@@ -43,7 +43,8 @@ class SendTriggerTest : public MainDialogFixture {
     if (HasFatalFailure()) return;
     seam::Type(Window(), IDC_MAIL_FROM, "W1AW");
     for (const char* name : {"a", "b", "c"}) {
-      paths_.push_back(WriteFile(std::string("mail/") + name + ".txt", std::string("MESSAGE ") + name + "\r\n"));
+      paths_.push_back(
+          WriteFile(std::string("mail/") + name + ".txt", std::string("MESSAGE ") + name + "\r\n"));
     }
   }
 

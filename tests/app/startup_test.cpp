@@ -26,7 +26,8 @@ constexpr char kDefaultSubject[] = "Default (To use file name as subject, do not
 constexpr char kQuestion[] = "              Are you sure?";
 constexpr char kCloseCaption[] = "Closing Pelmora Application";
 
-const Lines kServers = {"Ombrel;mail.ombrel.test;25;ombrelbox;", "a comment line", "Rovizi;rovizi.test;2525;;"};
+const Lines kServers = {"Ombrel;mail.ombrel.test;25;ombrelbox;", "a comment line",
+                        "Rovizi;rovizi.test;2525;;"};
 const Lines kAdditionalServers = {"Autostart;auto.test;587;auto;", "", "Ombrel;second.test;26;;"};
 
 class StartTest : public MainDialogFixture {
@@ -53,13 +54,14 @@ class StartTest : public MainDialogFixture {
 
 TEST_F(StartTest, InAnEmptyDirectory) {
   CPelmoraDlg& dlg = CreateMainDialog();
-  const Lines start = {"Cannot open server list \"servers.ini\"", "Mail server set to \"@\", Port = \"\"", kStarted};
+  const Lines start = {"Cannot open server list \"servers.ini\"", "Mail server set to \"@\", Port = \"\"",
+                       kStarted};
   EXPECT_EQ(LogTexts(), start);
   EXPECT_EQ(LogFileTexts("20260314.log"), start);
   EXPECT_EQ(seam::SelectedListItems(Window(), IDC_LOG), std::vector<int>{2});
 
-  EXPECT_EQ(seam::WindowText(Window()),
-            "Pelmora 21.0" + std::string(40, ' ') + "EMail Loader to Ombrel, Ombrel 100, Rovizi and Autostart");
+  EXPECT_EQ(seam::WindowText(Window()), "Pelmora 21.0" + std::string(40, ' ') +
+                                            "EMail Loader to Ombrel, Ombrel 100, Rovizi and Autostart");
   EXPECT_EQ(Text(IDC_MAIL_FROM), "NoBody");
   EXPECT_EQ(Text(IDC_SUBJECT), kDefaultSubject);
   EXPECT_EQ(Text(IDC_SERVER), "");
@@ -108,7 +110,8 @@ TEST_F(StartTest, BothServerListsFillTheServerListInFileOrder) {
   EXPECT_EQ(Text(IDC_SERVER), "Ombrel");
   EXPECT_EQ(Text(IDC_ADDRESS), "mail.ombrel.test");
   EXPECT_EQ(Text(IDC_PORT), "25");
-  EXPECT_EQ(LogTexts(), (Lines{"Mail server set to \"ombrelbox@mail.ombrel.test\", Port = \"25\"", kStarted}));
+  EXPECT_EQ(LogTexts(),
+            (Lines{"Mail server set to \"ombrelbox@mail.ombrel.test\", Port = \"25\"", kStarted}));
   ASSERT_EQ(dlg.m_servers.size(), 4u);
   EXPECT_STREQ(dlg.m_servers[1].mailbox.data(), "Rovizi");
 
@@ -135,8 +138,9 @@ TEST_F(StartTest, AnAdditionalListThatCannotBeOpenedIsLogged) {
   WriteLines("servers.ini", kServers);
   std::filesystem::create_directory(WorkDir() / "servers_additional.ini");
   CreateMainDialog();
-  EXPECT_EQ(LogTexts(), (Lines{"Cannot open server list \"servers_additional.ini\"",
-                               "Mail server set to \"ombrelbox@mail.ombrel.test\", Port = \"25\"", kStarted}));
+  EXPECT_EQ(LogTexts(),
+            (Lines{"Cannot open server list \"servers_additional.ini\"",
+                   "Mail server set to \"ombrelbox@mail.ombrel.test\", Port = \"25\"", kStarted}));
 }
 
 TEST_F(StartTest, ATypedServerNameIsLoggedWhenNothingIsSelected) {
@@ -158,7 +162,8 @@ TEST_F(StartTest, ASettingsFileOfThreeLines) {
   EXPECT_EQ(Text(IDC_PORT), "25");
   EXPECT_TRUE(seam::ListItems(Window(), IDC_QUEUE).empty());
   // The start-up line still names entry 0.
-  EXPECT_EQ(LogTexts(), (Lines{"Mail server set to \"ombrelbox@mail.ombrel.test\", Port = \"25\"", kStarted}));
+  EXPECT_EQ(LogTexts(),
+            (Lines{"Mail server set to \"ombrelbox@mail.ombrel.test\", Port = \"25\"", kStarted}));
   // Restored texts cannot be edited until the advanced controls are on.
   EXPECT_FALSE(seam::ControlEnabled(Window(), IDC_SUBJECT));
 }
@@ -217,14 +222,16 @@ TEST_F(StartTest, CloseAnsweredYesWritesTheSettingsAndTheNextStartRestoresThem) 
   EXPECT_EQ(boxes[0].caption, kCloseCaption);
   EXPECT_EQ(boxes[0].type, MB_YESNO);
 
-  EXPECT_EQ(ReadFile("Pelmora.INI"), "Ombrel\r\nmail.ombrel.test\r\n" + subject255 +
-                                         "\r\nW1AW\r\n25\r\n/mail/first.txt\r\n\r\n/mail/with blanks/second.txt\r\n");
+  EXPECT_EQ(ReadFile("Pelmora.INI"),
+            "Ombrel\r\nmail.ombrel.test\r\n" + subject255 +
+                "\r\nW1AW\r\n25\r\n/mail/first.txt\r\n\r\n/mail/with blanks/second.txt\r\n");
 
   CreateMainDialog();
   EXPECT_EQ(Text(IDC_SUBJECT), subject255);
   EXPECT_EQ(Text(IDC_MAIL_FROM), "W1AW");
   EXPECT_EQ(Text(IDC_PORT), "25");
-  EXPECT_EQ(seam::ListItems(Window(), IDC_QUEUE), (Lines{"/mail/first.txt", "", "/mail/with blanks/second.txt"}));
+  EXPECT_EQ(seam::ListItems(Window(), IDC_QUEUE),
+            (Lines{"/mail/first.txt", "", "/mail/with blanks/second.txt"}));
 }
 
 TEST_F(StartTest, AnEmptyQueueIsSavedAsExactlyFiveLines) {
@@ -243,7 +250,8 @@ TEST_F(StartTest, CloseAnsweredNoLeavesTheFileAndTheWindow) {
     dlg.m_ListQueue.AddString("/mail/new.txt");
     seam::AnswerNextMessageBox(IDNO);
     seam::PressCloseBox(dlg.m_hWnd);
-    seam::PostTask([&stillRunning, hwnd = dlg.m_hWnd]() { stillRunning = seam::CurrentModalDialog() == hwnd; });
+    seam::PostTask(
+        [&stillRunning, hwnd = dlg.m_hWnd]() { stillRunning = seam::CurrentModalDialog() == hwnd; });
   });
   EXPECT_TRUE(stillRunning);
   EXPECT_EQ(result, IDCANCEL);  // ended by the fixture afterwards
@@ -290,7 +298,8 @@ TEST_F(StartTest, EnterStartsASendAndTheWindowStaysOpen) {
   RunMainDialogModal([&](CPelmoraDlg& dlg) {
     focusOnSendMail = GetFocus() == GetDlgItem(dlg.m_hWnd, IDOK);
     seam::PressKey(dlg.m_hWnd, seam::Key::Enter);
-    seam::PostTask([&stillRunning, hwnd = dlg.m_hWnd]() { stillRunning = seam::CurrentModalDialog() == hwnd; });
+    seam::PostTask(
+        [&stillRunning, hwnd = dlg.m_hWnd]() { stillRunning = seam::CurrentModalDialog() == hwnd; });
   });
   EXPECT_TRUE(focusOnSendMail);
   EXPECT_TRUE(stillRunning);
@@ -306,8 +315,9 @@ TEST_F(StartTest, AboutFromTheSystemMenuAndFromHelp) {
     Way way;
     seam::Key key;
   };
-  for (const Case& c : {Case{Way::SystemMenu, seam::Key::Enter}, Case{Way::SystemCommandWithLowBits, seam::Key::Escape},
-                        Case{Way::HelpMenu, seam::Key::Enter}, Case{Way::HelpMenu, seam::Key::AltF4}}) {
+  for (const Case& c :
+       {Case{Way::SystemMenu, seam::Key::Enter}, Case{Way::SystemCommandWithLowBits, seam::Key::Escape},
+        Case{Way::HelpMenu, seam::Key::Enter}, Case{Way::HelpMenu, seam::Key::AltF4}}) {
     const int trace = static_cast<int>(c.way);
     std::string caption;
     std::string version;
@@ -410,8 +420,8 @@ TEST_F(ApplicationTest, InitInstanceRunsTheMainDialogUntilItEnds) {
   EXPECT_FALSE(theApp.InitInstance());
   EXPECT_TRUE(mainWindowSet);
   EXPECT_TRUE(seam::TopLevelWindows().empty());
-  EXPECT_EQ(LogFileTexts(), (Lines{"Cannot open server list \"servers.ini\"", "Mail server set to \"@\", Port = \"\"",
-                                   kStarted}));
+  EXPECT_EQ(LogFileTexts(), (Lines{"Cannot open server list \"servers.ini\"",
+                                   "Mail server set to \"@\", Port = \"\"", kStarted}));
   EXPECT_TRUE(seam::TakeMessageBoxes().empty());
   EXPECT_FALSE(FileExists("Pelmora.INI"));
 }

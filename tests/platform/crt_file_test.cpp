@@ -12,220 +12,226 @@ using rt_test::ReadFileBytes;
 using rt_test::WriteFileBytes;
 
 class CrtFileTest : public rt_test::TempDirTest {
-protected:
-    // Everything a text-mode fread gives for a file of these bytes.
-    std::string ReadAllText(const std::string& raw, bool* atEnd = nullptr) {
-        WriteFileBytes("in.txt", raw);
-        win::FILE* f = win::fopen("in.txt", "r");
-        EXPECT_NE(f, nullptr);
-        if (f == nullptr) return {};
-        std::string out;
-        char chunk[512];
-        for (int guard = 0; guard < 10000; ++guard) {
-            const std::size_t n = win::fread(chunk, 1, sizeof chunk, f);
-            if (n == 0) break;
-            out.append(chunk, n);
-        }
-        if (atEnd != nullptr) *atEnd = win::feof(f) != 0;
-        win::fclose(f);
-        return out;
+ protected:
+  // Everything a text-mode fread gives for a file of these bytes.
+  std::string ReadAllText(const std::string& raw, bool* atEnd = nullptr) {
+    WriteFileBytes("in.txt", raw);
+    win::FILE* f = win::fopen("in.txt", "r");
+    EXPECT_NE(f, nullptr);
+    if (f == nullptr) return {};
+    std::string out;
+    char chunk[512];
+    for (int guard = 0; guard < 10000; ++guard) {
+      const std::size_t n = win::fread(chunk, 1, sizeof chunk, f);
+      if (n == 0) break;
+      out.append(chunk, n);
     }
+    if (atEnd != nullptr) *atEnd = win::feof(f) != 0;
+    win::fclose(f);
+    return out;
+  }
 };
 
 TEST_F(CrtFileTest, TextWriteTurnsEveryLineFeedIntoCrLf) {
-    win::FILE* f = win::fopen("out.txt", "w");
-    ASSERT_NE(f, nullptr);
-    EXPECT_EQ(win::fputs("a\nb\n", f), 0);
-    EXPECT_EQ(win::fprintf(f, "%d|%s\n", 42, "x"), 5);
-    EXPECT_EQ(win::fputc('\n', f), '\n');
-    EXPECT_EQ(win::fwrite("x\ny", 1, 3, f), 3u);
-    EXPECT_EQ(win::fputs("already\r\n", f), 0);  // an existing CR stays and gains another
-    EXPECT_EQ(win::fclose(f), 0);
-    EXPECT_EQ(ReadFileBytes("out.txt"), "a\r\nb\r\n42|x\r\n\r\nx\r\nyalready\r\r\n");
+  win::FILE* f = win::fopen("out.txt", "w");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(win::fputs("a\nb\n", f), 0);
+  EXPECT_EQ(win::fprintf(f, "%d|%s\n", 42, "x"), 5);
+  EXPECT_EQ(win::fputc('\n', f), '\n');
+  EXPECT_EQ(win::fwrite("x\ny", 1, 3, f), 3u);
+  EXPECT_EQ(win::fputs("already\r\n", f), 0);  // an existing CR stays and gains another
+  EXPECT_EQ(win::fclose(f), 0);
+  EXPECT_EQ(ReadFileBytes("out.txt"), "a\r\nb\r\n42|x\r\n\r\nx\r\nyalready\r\r\n");
 }
 
 TEST_F(CrtFileTest, TextReadTranslatesLineEndsAndStopsAtCtrlZ) {
-    struct Case {
-        std::string raw;
-        std::string text;
-    };
-    const std::vector<Case> cases = {
-        {"a\r\nb\r\n", "a\nb\n"},
-        {"a\rb", "a\rb"},                 // a lone CR arrives unchanged
-        {"a\r\r\nb", "a\r\nb"},           // CR CR LF: the first CR is lone
-        {"end\r", "end\r"},               // a CR as the very last byte
-        {"\n\n", "\n\n"},                 // bare LFs pass
-        {"ab\x1a" "cd\r\n", "ab"},        // Ctrl-Z ends the text
-        {"x\r\x1a" "y", "x\r"},
-        {std::string("n\0ul\r\n", 6), std::string("n\0ul\n", 5)},
-        {"", ""},
-    };
-    for (const Case& c : cases) {
-        bool atEnd = false;
-        EXPECT_EQ(ReadAllText(c.raw, &atEnd), c.text) << "raw: " << testing::PrintToString(c.raw);
-        EXPECT_TRUE(atEnd);
-    }
+  struct Case {
+    std::string raw;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"a\r\nb\r\n", "a\nb\n"},
+      {"a\rb", "a\rb"},        // a lone CR arrives unchanged
+      {"a\r\r\nb", "a\r\nb"},  // CR CR LF: the first CR is lone
+      {"end\r", "end\r"},      // a CR as the very last byte
+      {"\n\n", "\n\n"},        // bare LFs pass
+      {"ab\x1a"
+       "cd\r\n",
+       "ab"},  // Ctrl-Z ends the text
+      {"x\r\x1a"
+       "y",
+       "x\r"},
+      {std::string("n\0ul\r\n", 6), std::string("n\0ul\n", 5)},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    bool atEnd = false;
+    EXPECT_EQ(ReadAllText(c.raw, &atEnd), c.text) << "raw: " << testing::PrintToString(c.raw);
+    EXPECT_TRUE(atEnd);
+  }
 }
 
 TEST_F(CrtFileTest, CrLfSplitAcrossTwoFileSystemReadsArrivesAsOneLineFeed) {
-    const std::size_t n = win::kStreamBufferSize;
-    // The CR is the last byte of the first block, its LF the first of the next.
-    std::string raw(n - 1, 'x');
-    raw += "\r\ntail";
-    std::string expected(n - 1, 'x');
-    expected += "\ntail";
-    EXPECT_EQ(ReadAllText(raw), expected);
+  const std::size_t n = win::kStreamBufferSize;
+  // The CR is the last byte of the first block, its LF the first of the next.
+  std::string raw(n - 1, 'x');
+  raw += "\r\ntail";
+  std::string expected(n - 1, 'x');
+  expected += "\ntail";
+  EXPECT_EQ(ReadAllText(raw), expected);
 
-    // A lone CR at the same place stays a CR.
-    std::string lone(n - 1, 'y');
-    lone += "\rz";
-    EXPECT_EQ(ReadAllText(lone), lone);
+  // A lone CR at the same place stays a CR.
+  std::string lone(n - 1, 'y');
+  lone += "\rz";
+  EXPECT_EQ(ReadAllText(lone), lone);
 
-    // fgets meets the same boundary.
-    WriteFileBytes("in.txt", raw);
-    win::FILE* f = win::fopen("in.txt", "r");
-    ASSERT_NE(f, nullptr);
-    std::vector<char> line(n + 16);
-    ASSERT_NE(win::fgets(line.data(), static_cast<int>(line.size()), f), nullptr);
-    EXPECT_EQ(std::string(line.data()), std::string(n - 1, 'x') + "\n");
-    ASSERT_NE(win::fgets(line.data(), static_cast<int>(line.size()), f), nullptr);
-    EXPECT_EQ(std::string(line.data()), "tail");
-    EXPECT_EQ(win::fgets(line.data(), static_cast<int>(line.size()), f), nullptr);
-    win::fclose(f);
+  // fgets meets the same boundary.
+  WriteFileBytes("in.txt", raw);
+  win::FILE* f = win::fopen("in.txt", "r");
+  ASSERT_NE(f, nullptr);
+  std::vector<char> line(n + 16);
+  ASSERT_NE(win::fgets(line.data(), static_cast<int>(line.size()), f), nullptr);
+  EXPECT_EQ(std::string(line.data()), std::string(n - 1, 'x') + "\n");
+  ASSERT_NE(win::fgets(line.data(), static_cast<int>(line.size()), f), nullptr);
+  EXPECT_EQ(std::string(line.data()), "tail");
+  EXPECT_EQ(win::fgets(line.data(), static_cast<int>(line.size()), f), nullptr);
+  win::fclose(f);
 }
 
 TEST_F(CrtFileTest, FgetsTakesAtMostCountMinusOneCharactersAndTheRestComesNext) {
-    const std::string longLine(600, 'L');
-    WriteFileBytes("in.txt", longLine + "\r\nnext\r\n" + std::string(255, 'E') + "\r\n");
-    win::FILE* f = win::fopen("in.txt", "r");
-    ASSERT_NE(f, nullptr);
-    char buffer[256];
-    std::vector<std::string> pieces;
-    for (int guard = 0; guard < 20 && win::fgets(buffer, sizeof buffer, f) != nullptr; ++guard) {
-        pieces.emplace_back(buffer);
-    }
-    const std::vector<std::string> expected = {
-        std::string(255, 'L'), std::string(255, 'L'), std::string(90, 'L') + "\n", "next\n",
-        std::string(255, 'E'),  // exactly count - 1 characters: the LF waits for the next call
-        "\n",
-    };
-    EXPECT_EQ(pieces, expected);
-    EXPECT_NE(win::feof(f), 0);
-    // At the end the buffer is left as it was.
-    std::strcpy(buffer, "kept");
-    EXPECT_EQ(win::fgets(buffer, sizeof buffer, f), nullptr);
-    EXPECT_STREQ(buffer, "kept");
-    win::fclose(f);
+  const std::string longLine(600, 'L');
+  WriteFileBytes("in.txt", longLine + "\r\nnext\r\n" + std::string(255, 'E') + "\r\n");
+  win::FILE* f = win::fopen("in.txt", "r");
+  ASSERT_NE(f, nullptr);
+  char buffer[256];
+  std::vector<std::string> pieces;
+  for (int guard = 0; guard < 20 && win::fgets(buffer, sizeof buffer, f) != nullptr; ++guard) {
+    pieces.emplace_back(buffer);
+  }
+  const std::vector<std::string> expected = {
+      std::string(255, 'L'),
+      std::string(255, 'L'),
+      std::string(90, 'L') + "\n",
+      "next\n",
+      std::string(255, 'E'),  // exactly count - 1 characters: the LF waits for the next call
+      "\n",
+  };
+  EXPECT_EQ(pieces, expected);
+  EXPECT_NE(win::feof(f), 0);
+  // At the end the buffer is left as it was.
+  std::strcpy(buffer, "kept");
+  EXPECT_EQ(win::fgets(buffer, sizeof buffer, f), nullptr);
+  EXPECT_STREQ(buffer, "kept");
+  win::fclose(f);
 }
 
 TEST_F(CrtFileTest, FreadOnATextStreamCountsTranslatedBytesAndWholeItems) {
-    WriteFileBytes("in.txt", "ab\r\ncd\r\ne");  // 9 bytes on disk, 7 after translation
-    win::FILE* f = win::fopen("in.txt", "r");
-    ASSERT_NE(f, nullptr);
-    char buffer[514] = {};
-    EXPECT_EQ(win::fread(buffer, 1, 512, f), 7u);
-    EXPECT_EQ(std::string(buffer, 7), "ab\ncd\ne");
-    win::fclose(f);
+  WriteFileBytes("in.txt", "ab\r\ncd\r\ne");  // 9 bytes on disk, 7 after translation
+  win::FILE* f = win::fopen("in.txt", "r");
+  ASSERT_NE(f, nullptr);
+  char buffer[514] = {};
+  EXPECT_EQ(win::fread(buffer, 1, 512, f), 7u);
+  EXPECT_EQ(std::string(buffer, 7), "ab\ncd\ne");
+  win::fclose(f);
 
-    f = win::fopen("in.txt", "r");
-    ASSERT_NE(f, nullptr);
-    EXPECT_EQ(win::fread(buffer, 2, 10, f), 3u);  // 7 bytes make 3 whole items of 2
-    win::fclose(f);
+  f = win::fopen("in.txt", "r");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(win::fread(buffer, 2, 10, f), 3u);  // 7 bytes make 3 whole items of 2
+  win::fclose(f);
 
-    f = win::fopen("in.txt", "rb");
-    ASSERT_NE(f, nullptr);
-    EXPECT_EQ(win::fread(buffer, 1, 512, f), 9u);
-    EXPECT_EQ(std::string(buffer, 9), "ab\r\ncd\r\ne");
-    win::fclose(f);
+  f = win::fopen("in.txt", "rb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(win::fread(buffer, 1, 512, f), 9u);
+  EXPECT_EQ(std::string(buffer, 9), "ab\r\ncd\r\ne");
+  win::fclose(f);
 }
 
 TEST_F(CrtFileTest, TextRoundTripGivesBackWhatWasWritten) {
-    const std::string text = "Line one\nLine two with a lone \r inside\n\nlast without end";
-    win::FILE* f = win::fopen("round.txt", "w");
-    ASSERT_NE(f, nullptr);
-    win::fputs(text.c_str(), f);
-    win::fclose(f);
-    EXPECT_EQ(ReadAllText(ReadFileBytes("round.txt")), text);
+  const std::string text = "Line one\nLine two with a lone \r inside\n\nlast without end";
+  win::FILE* f = win::fopen("round.txt", "w");
+  ASSERT_NE(f, nullptr);
+  win::fputs(text.c_str(), f);
+  win::fclose(f);
+  EXPECT_EQ(ReadAllText(ReadFileBytes("round.txt")), text);
 }
 
 TEST_F(CrtFileTest, BinaryModesPassEveryByteUnchanged) {
-    std::string bytes;
-    for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
-    bytes += "\r\n\x1a\r";
-    win::FILE* f = win::fopen("bin.mod", "wb");
-    ASSERT_NE(f, nullptr);
-    EXPECT_EQ(win::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-    EXPECT_EQ(win::fputc(0, f), 0);
-    win::fclose(f);
-    EXPECT_EQ(ReadFileBytes("bin.mod"), bytes + std::string(1, '\0'));
+  std::string bytes;
+  for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+  bytes += "\r\n\x1a\r";
+  win::FILE* f = win::fopen("bin.mod", "wb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(win::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+  EXPECT_EQ(win::fputc(0, f), 0);
+  win::fclose(f);
+  EXPECT_EQ(ReadFileBytes("bin.mod"), bytes + std::string(1, '\0'));
 
-    f = win::fopen("bin.mod", "rb");
-    ASSERT_NE(f, nullptr);
-    std::vector<char> back(70000);
-    EXPECT_EQ(win::fread(back.data(), 1, 65535, f), bytes.size() + 1);
-    EXPECT_EQ(std::string(back.data(), bytes.size()), bytes);
-    EXPECT_NE(win::feof(f), 0);
-    win::fclose(f);
+  f = win::fopen("bin.mod", "rb");
+  ASSERT_NE(f, nullptr);
+  std::vector<char> back(70000);
+  EXPECT_EQ(win::fread(back.data(), 1, 65535, f), bytes.size() + 1);
+  EXPECT_EQ(std::string(back.data(), bytes.size()), bytes);
+  EXPECT_NE(win::feof(f), 0);
+  win::fclose(f);
 }
 
 TEST_F(CrtFileTest, AppendModeAddsAtTheEndOfEachOpening) {
-    for (int i = 0; i < 3; ++i) {
-        win::FILE* f = win::fopen("20261101.log", "a");
-        ASSERT_NE(f, nullptr);
-        win::fprintf(f, "%s > %s\n", "23:59:59", i == 1 ? "second" : "line");
-        win::fclose(f);
-    }
-    EXPECT_EQ(ReadFileBytes("20261101.log"),
-              "23:59:59 > line\r\n23:59:59 > second\r\n23:59:59 > line\r\n");
+  for (int i = 0; i < 3; ++i) {
+    win::FILE* f = win::fopen("20261101.log", "a");
+    ASSERT_NE(f, nullptr);
+    win::fprintf(f, "%s > %s\n", "23:59:59", i == 1 ? "second" : "line");
+    win::fclose(f);
+  }
+  EXPECT_EQ(ReadFileBytes("20261101.log"), "23:59:59 > line\r\n23:59:59 > second\r\n23:59:59 > line\r\n");
 }
 
 TEST_F(CrtFileTest, FprintfFormatsTextsLongerThanAnyInnerBuffer) {
-    const std::string big(5000, 'q');
-    win::FILE* f = win::fopen("big.txt", "wb");
-    ASSERT_NE(f, nullptr);
-    EXPECT_EQ(win::fprintf(f, "[%s]%05d", big.c_str(), 7), 5007);
-    win::fclose(f);
-    EXPECT_EQ(ReadFileBytes("big.txt"), "[" + big + "]00007");
+  const std::string big(5000, 'q');
+  win::FILE* f = win::fopen("big.txt", "wb");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(win::fprintf(f, "[%s]%05d", big.c_str(), 7), 5007);
+  win::fclose(f);
+  EXPECT_EQ(ReadFileBytes("big.txt"), "[" + big + "]00007");
 }
 
 TEST_F(CrtFileTest, ReadWriteModesSwitchDirectionWhereTheReaderStopped) {
-    WriteFileBytes("rw.bin", "hello\n");
-    win::FILE* f = win::fopen("rw.bin", "r+b");
-    ASSERT_NE(f, nullptr);
-    char two[2];
-    ASSERT_EQ(win::fread(two, 1, 2, f), 2u);
-    EXPECT_EQ(win::fwrite("XY", 1, 2, f), 2u);
-    win::fclose(f);
-    EXPECT_EQ(ReadFileBytes("rw.bin"), "heXYo\n");
+  WriteFileBytes("rw.bin", "hello\n");
+  win::FILE* f = win::fopen("rw.bin", "r+b");
+  ASSERT_NE(f, nullptr);
+  char two[2];
+  ASSERT_EQ(win::fread(two, 1, 2, f), 2u);
+  EXPECT_EQ(win::fwrite("XY", 1, 2, f), 2u);
+  win::fclose(f);
+  EXPECT_EQ(ReadFileBytes("rw.bin"), "heXYo\n");
 
-    f = win::fopen("rw.bin", "w+");
-    ASSERT_NE(f, nullptr);
-    win::fputs("new\n", f);
-    win::fclose(f);
-    EXPECT_EQ(ReadFileBytes("rw.bin"), "new\r\n");
+  f = win::fopen("rw.bin", "w+");
+  ASSERT_NE(f, nullptr);
+  win::fputs("new\n", f);
+  win::fclose(f);
+  EXPECT_EQ(ReadFileBytes("rw.bin"), "new\r\n");
 }
 
 TEST_F(CrtFileTest, OpenFailsForMissingFilesFoldersAndUnknownModes) {
-    std::filesystem::create_directory("AutoStartMail");
-    WriteFileBytes("there.txt", "x");
-    EXPECT_EQ(win::fopen("missing.txt", "r"), nullptr);
-    EXPECT_EQ(errno, ENOENT);
-    EXPECT_EQ(win::fopen("AutoStartMail", "r"), nullptr);
-    EXPECT_EQ(win::fopen("AutoStartMail", "w"), nullptr);
-    EXPECT_EQ(win::fopen("no/such/folder/x.txt", "w"), nullptr);
-    for (const char* mode : {"", "q", "rw", "rbb", "r+x", "bt"}) {
-        EXPECT_EQ(win::fopen("there.txt", mode), nullptr) << mode;
-    }
-    EXPECT_EQ(win::fopen("there.txt", "wx"), nullptr);  // must not exist yet
-    EXPECT_EQ(win::fopen("", "r"), nullptr);
-    EXPECT_EQ(win::fopen(nullptr, "r"), nullptr);
-    // Reading a write-only stream fails and sets the error flag.
-    win::FILE* f = win::fopen("there.txt", "a");
-    ASSERT_NE(f, nullptr);
-    char b[8];
-    EXPECT_EQ(win::fgets(b, sizeof b, f), nullptr);
-    EXPECT_NE(win::ferror(f), 0);
-    win::fclose(f);
+  std::filesystem::create_directory("AutoStartMail");
+  WriteFileBytes("there.txt", "x");
+  EXPECT_EQ(win::fopen("missing.txt", "r"), nullptr);
+  EXPECT_EQ(errno, ENOENT);
+  EXPECT_EQ(win::fopen("AutoStartMail", "r"), nullptr);
+  EXPECT_EQ(win::fopen("AutoStartMail", "w"), nullptr);
+  EXPECT_EQ(win::fopen("no/such/folder/x.txt", "w"), nullptr);
+  for (const char* mode : {"", "q", "rw", "rbb", "r+x", "bt"}) {
+    EXPECT_EQ(win::fopen("there.txt", mode), nullptr) << mode;
+  }
+  EXPECT_EQ(win::fopen("there.txt", "wx"), nullptr);  // must not exist yet
+  EXPECT_EQ(win::fopen("", "r"), nullptr);
+  EXPECT_EQ(win::fopen(nullptr, "r"), nullptr);
+  // Reading a write-only stream fails and sets the error flag.
+  win::FILE* f = win::fopen("there.txt", "a");
+  ASSERT_NE(f, nullptr);
+  char b[8];
+  EXPECT_EQ(win::fgets(b, sizeof b, f), nullptr);
+  EXPECT_NE(win::ferror(f), 0);
+  win::fclose(f);
 }
 
 }  // namespace

@@ -23,15 +23,23 @@ constexpr int kRuler = 1100;
 
 const DialogItemTemplate kItems[] = {
     {ControlClass::Button, IDOK, "Send Now", BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 254, 7, 59, 19},
-    {ControlClass::Edit, kText, "", ES_MULTILINE | ES_UPPERCASE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_NOHIDESEL | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 0, 7, 57, 306, 150, 72},
-    {ControlClass::Edit, kSubject, "", ES_UPPERCASE | ES_AUTOHSCROLL | ES_NOHIDESEL | WS_BORDER | WS_TABSTOP, 0, 44, 40, 200, 14},
-    {ControlClass::ListBox, kQueue, "", LBS_EXTENDEDSEL | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 0, 7, 210, 200, 40},
-    {ControlClass::ComboBox, kTo, "", CBS_DROPDOWN | CBS_SORT | CBS_UPPERCASE | WS_VSCROLL | WS_TABSTOP, 0, 44, 25, 173, 100},
+    {ControlClass::Edit, kText, "",
+     ES_MULTILINE | ES_UPPERCASE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_NOHIDESEL | WS_VSCROLL | WS_BORDER |
+         WS_TABSTOP,
+     0, 7, 57, 306, 150, 72},
+    {ControlClass::Edit, kSubject, "", ES_UPPERCASE | ES_AUTOHSCROLL | ES_NOHIDESEL | WS_BORDER | WS_TABSTOP,
+     0, 44, 40, 200, 14},
+    {ControlClass::ListBox, kQueue, "", LBS_EXTENDEDSEL | LBS_NOTIFY | WS_VSCROLL | WS_BORDER | WS_TABSTOP, 0,
+     7, 210, 200, 40},
+    {ControlClass::ComboBox, kTo, "", CBS_DROPDOWN | CBS_SORT | CBS_UPPERCASE | WS_VSCROLL | WS_TABSTOP, 0,
+     44, 25, 173, 100},
     {ControlClass::Button, kMetered, "Start Metered Mail", BS_AUTOCHECKBOX | WS_TABSTOP, 0, 220, 210, 90, 10},
-    {ControlClass::Static, kRuler, "123456789012345678901234567890123456789012345678901234567890123456789012", SS_LEFT | WS_GROUP, 0, 9, 160, 290, 8},
+    {ControlClass::Static, kRuler, "123456789012345678901234567890123456789012345678901234567890123456789012",
+     SS_LEFT | WS_GROUP, 0, 9, 160, 290, 8},
 };
 const DialogTemplate kDialogs[] = {
-    {kDialogId, "Controls", 319, 260, "Courier New", 9, WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, kItems},
+    {kDialogId, "Controls", 319, 260, "Courier New", 9,
+     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 0, 0, kItems},
 };
 const ResourceTable kResources{kDialogs, {}, {}, {}, {"21.0.0.0", "21.0.0.0"}};
 
@@ -119,8 +127,10 @@ TEST_F(DialogControlsTest, ListAndComboChoicesThroughTheSeams) {
     EXPECT_EQ(g_commands.back(), std::make_pair(kQueue, static_cast<int>(LBN_DBLCLK)));
     EXPECT_EQ(seam::ListItems(dialog, kQueue).size(), 5u);
 
-    for (const char* to : {"news", "General Delivery", "ALL HAMS"}) SendDlgItemMessageA(dialog, kTo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(to));
-    EXPECT_EQ(seam::ListItems(dialog, kTo), (std::vector<std::string>{"ALL HAMS", "GENERAL DELIVERY", "NEWS"}));
+    for (const char* to : {"news", "General Delivery", "ALL HAMS"})
+      SendDlgItemMessageA(dialog, kTo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(to));
+    EXPECT_EQ(seam::ListItems(dialog, kTo),
+              (std::vector<std::string>{"ALL HAMS", "GENERAL DELIVERY", "NEWS"}));
     g_commands.clear();
     seam::ChooseComboItem(dialog, kTo, 2);
     EXPECT_EQ(g_commands, (std::vector<std::pair<int, int>>{{kTo, CBN_SELCHANGE}}));

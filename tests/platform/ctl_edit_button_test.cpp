@@ -29,7 +29,8 @@ class ControlsTest : public testing::Test {
 // ------------------------------------------------------------ buttons
 
 TEST_F(ControlsTest, CheckBoxClickTogglesThenNotifies) {
-  auto* box = host.Make<ctl::ButtonWindow>(ControlClass::Button, 1008, BS_AUTOCHECKBOX | WS_TABSTOP, "Start Metered Mail");
+  auto* box = host.Make<ctl::ButtonWindow>(ControlClass::Button, 1008, BS_AUTOCHECKBOX | WS_TABSTOP,
+                                           "Start Metered Mail");
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(Send(box, BM_GETCHECK), BST_UNCHECKED);
   int checkSeenByHandler = -1;
@@ -37,7 +38,8 @@ TEST_F(ControlsTest, CheckBoxClickTogglesThenNotifies) {
   Send(box, BM_CLICK);
   checkSeenByHandler = static_cast<int>(Send(box, BM_GETCHECK));
   EXPECT_EQ(checkSeenByHandler, BST_CHECKED);
-  EXPECT_EQ(host.TakeNotifications(), (std::vector<std::pair<int, int>>{{1008, static_cast<int>(BN_CLICKED)}}));
+  EXPECT_EQ(host.TakeNotifications(),
+            (std::vector<std::pair<int, int>>{{1008, static_cast<int>(BN_CLICKED)}}));
   // The program's BM_SETCHECK is no click.
   Send(box, BM_SETCHECK, BST_UNCHECKED);
   EXPECT_EQ(Send(box, BM_GETCHECK), BST_UNCHECKED);
@@ -46,8 +48,10 @@ TEST_F(ControlsTest, CheckBoxClickTogglesThenNotifies) {
 }
 
 TEST_F(ControlsTest, PushButtonKindsAndDisabledIgnoresClick) {
-  auto* send = host.Make<ctl::ButtonWindow>(ControlClass::Button, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, "Send Mail  ");
-  auto* clear = host.Make<ctl::ButtonWindow>(ControlClass::Button, 1001, BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, "Clear All");
+  auto* send =
+      host.Make<ctl::ButtonWindow>(ControlClass::Button, IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, "Send Mail  ");
+  auto* clear = host.Make<ctl::ButtonWindow>(ControlClass::Button, 1001,
+                                             BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, "Clear All");
   EXPECT_TRUE(send->IsPushButton());
   EXPECT_TRUE(send->IsDefaultPushButton());
   EXPECT_TRUE(clear->IsPushButton());
@@ -55,7 +59,8 @@ TEST_F(ControlsTest, PushButtonKindsAndDisabledIgnoresClick) {
   Send(clear, BM_CLICK);
   EXPECT_TRUE(host.TakeNotifications().empty());
   Send(send, BM_CLICK);
-  EXPECT_EQ(host.TakeNotifications(), (std::vector<std::pair<int, int>>{{IDOK, static_cast<int>(BN_CLICKED)}}));
+  EXPECT_EQ(host.TakeNotifications(),
+            (std::vector<std::pair<int, int>>{{IDOK, static_cast<int>(BN_CLICKED)}}));
   EXPECT_EQ(Text(send), "Send Mail  ");
 }
 
@@ -84,8 +89,12 @@ TEST_F(ControlsTest, GetWindowTextCopiesAtMostCountMinusOneBytesAndNul) {
       {"NoBody", 7, "NoBody"},
       {"NoBody", 6, "NoBod"},
       {"NoBody", 1, ""},
-      {"A\xC3\x84" "B", 3, "A"},  // never half a UTF-8 character
-      {"A\xC3\x84" "B", 4, "A\xC3\x84"},
+      {"A\xC3\x84"
+       "B",
+       3, "A"},  // never half a UTF-8 character
+      {"A\xC3\x84"
+       "B",
+       4, "A\xC3\x84"},
   };
   for (const CountCase& c : cases) {
     SetWindowTextA(edit, c.text);
@@ -105,7 +114,8 @@ TEST_F(ControlsTest, GetWindowTextCopiesAtMostCountMinusOneBytesAndNul) {
 // ------------------------------------------------------------ single-line edits
 
 TEST_F(ControlsTest, NumberEditTakesOnlyDigitsWhenTyped) {
-  auto* edit = host.Make<ctl::SingleLineEditWindow>(ControlClass::Edit, 1010, ES_NUMBER | ES_CENTER | ES_AUTOHSCROLL | WS_BORDER);
+  auto* edit = host.Make<ctl::SingleLineEditWindow>(ControlClass::Edit, 1010,
+                                                    ES_NUMBER | ES_CENTER | ES_AUTOHSCROLL | WS_BORDER);
   QWidget* field = edit->Widget();
   Key(field, Qt::Key_6, QStringLiteral("6"));
   Key(field, Qt::Key_X, QStringLiteral("x"));
@@ -120,7 +130,8 @@ TEST_F(ControlsTest, NumberEditTakesOnlyDigitsWhenTyped) {
 }
 
 TEST_F(ControlsTest, UpperCaseEditUpperCasesTypedAndSetText) {
-  auto* edit = host.Make<ctl::SingleLineEditWindow>(ControlClass::Edit, 1013, ES_UPPERCASE | ES_AUTOHSCROLL | ES_NOHIDESEL | WS_BORDER);
+  auto* edit = host.Make<ctl::SingleLineEditWindow>(ControlClass::Edit, 1013,
+                                                    ES_UPPERCASE | ES_AUTOHSCROLL | ES_NOHIDESEL | WS_BORDER);
   edit->TypeText("w1aw de k1abc");
   EXPECT_EQ(Text(edit), "W1AW DE K1ABC");
   SetWindowTextA(edit, "nobody");
@@ -145,7 +156,8 @@ TEST_F(ControlsTest, SelectionReplaceClearCopyPaste) {
   SetWindowTextA(edit, "BAD WORD HERE");
   Send(edit, EM_SETSEL, 4, 8);
   DWORD start = 0, end = 0;
-  const LRESULT packed = Send(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  const LRESULT packed =
+      Send(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(start, 4u);
   EXPECT_EQ(end, 8u);
   EXPECT_EQ(LOWORD(static_cast<std::uintptr_t>(packed)), 4);
@@ -157,7 +169,7 @@ TEST_F(ControlsTest, SelectionReplaceClearCopyPaste) {
   Send(edit, EM_SETSEL, 4, 4);
   QGuiApplication::clipboard()->setText(QStringLiteral("GOOD\nSECOND LINE"));
   Send(edit, WM_PASTE);
-  EXPECT_EQ(Text(edit), "BAD GOOD HERE");  // one line takes the first line only
+  EXPECT_EQ(Text(edit), "BAD GOOD HERE");             // one line takes the first line only
   Send(edit, EM_SETSEL, static_cast<WPARAM>(-1), 0);  // deselects, caret stays
   Send(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(start, end);
@@ -186,12 +198,14 @@ TEST_F(ControlsTest, LimitStopsTypingAtTheLimit) {
 }
 
 TEST_F(ControlsTest, WithoutAutoScrollTypingStopsAtTheRightEdge) {
-  auto* narrow = host.Make<ctl::SingleLineEditWindow>(ControlClass::Edit, 1, WS_BORDER, "", QRect(0, 0, 60, 24));
+  auto* narrow =
+      host.Make<ctl::SingleLineEditWindow>(ControlClass::Edit, 1, WS_BORDER, "", QRect(0, 0, 60, 24));
   narrow->TypeText(std::string(200, 'W'));
   const std::string shown = Text(narrow);
   EXPECT_GT(shown.size(), 0u);
   EXPECT_LT(shown.size(), 200u);
-  auto* scrolling = host.Make<ctl::SingleLineEditWindow>(ControlClass::Edit, 2, WS_BORDER | ES_AUTOHSCROLL, "", QRect(0, 40, 60, 24));
+  auto* scrolling = host.Make<ctl::SingleLineEditWindow>(ControlClass::Edit, 2, WS_BORDER | ES_AUTOHSCROLL,
+                                                         "", QRect(0, 40, 60, 24));
   scrolling->TypeText(std::string(200, 'W'));
   EXPECT_EQ(Text(scrolling).size(), 200u);
 }

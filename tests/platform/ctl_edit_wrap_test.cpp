@@ -44,14 +44,14 @@ const std::string k72(72, 'A');
 INSTANTIATE_TEST_SUITE_P(
     Table, WrapParagraphTest,
     testing::Values(
-        WrapCase{"empty", "", 72, {""}},
-        WrapCase{"exactly72", k72, 72, {k72}},
+        WrapCase{"empty", "", 72, {""}}, WrapCase{"exactly72", k72, 72, {k72}},
         WrapCase{"word73BreaksAtWidth", k72 + "B", 72, {k72, "B"}},
-        WrapCase{"longWordTwice", std::string(150, 'W'), 72,
+        WrapCase{"longWordTwice",
+                 std::string(150, 'W'),
+                 72,
                  {std::string(72, 'W'), std::string(72, 'W'), std::string(6, 'W')}},
         WrapCase{"72ThenWord", k72 + " NEXT", 72, {k72 + " ", "NEXT"}},
-        WrapCase{"71AndBlankFit", std::string(71, 'A') + " NEXT", 72,
-                 {std::string(71, 'A') + " ", "NEXT"}},
+        WrapCase{"71AndBlankFit", std::string(71, 'A') + " NEXT", 72, {std::string(71, 'A') + " ", "NEXT"}},
         WrapCase{"breakAfterLastBlankThatFits", "HELLO WORLD", 8, {"HELLO ", "WORLD"}},
         WrapCase{"blankAtTheWidth", "ABCD EFGH", 5, {"ABCD ", "EFGH"}},
         WrapCase{"blanksPastEdgeHang", "ABCDE     FGH", 5, {"ABCDE     ", "FGH"}},
@@ -59,12 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"trailingBlanksMakeNoNewLine", "ABCDE   ", 5, {"ABCDE   "}},
         WrapCase{"severalBlanksStayOnLine", "AB   CD EF", 6, {"AB   ", "CD EF"}},
         WrapCase{"wordThenLongWord", "AB CCCCCCCCCC", 5, {"AB ", "CCCCC", "CCCCC"}},
-        WrapCase{"wordsAfterLongWordStayWhole", "AAAAAAAAAA BB CC", 6,
-                 {"AAAAAA", "AAAA ", "BB CC"}},
+        WrapCase{"wordsAfterLongWordStayWhole", "AAAAAAAAAA BB CC", 6, {"AAAAAA", "AAAA ", "BB CC"}},
         WrapCase{"leadingBlanks", "   ABCDEFG", 5, {"   ", "ABCDE", "FG"}},
         WrapCase{"tabRunsToStop", "A\tB", 8, {"A\t", "B"}},
-        WrapCase{"utf8CountsCharacters", "\xC3\x84\xC3\x84\xC3\x84", 2,
-                 {"\xC3\x84\xC3\x84", "\xC3\x84"}},
+        WrapCase{"utf8CountsCharacters", "\xC3\x84\xC3\x84\xC3\x84", 2, {"\xC3\x84\xC3\x84", "\xC3\x84"}},
         WrapCase{"zeroColumnsActsAsOne", "AB", 0, {"A", "B"}}),
     [](const testing::TestParamInfo<WrapCase>& info) { return std::string(info.param.name); });
 
@@ -72,7 +70,8 @@ TEST(LayoutLines, HardBreaksEmptyLinesAndSoftBreaks) {
   const std::string text = "AAAA BBBB\r\n\r\nCC\r\n";
   const std::vector<EditLine> lines = LayoutLines(text, 5);
   ASSERT_EQ(lines.size(), 5u);
-  const std::vector<std::pair<std::size_t, std::size_t>> expected = {{0, 5}, {5, 4}, {11, 0}, {13, 2}, {17, 0}};
+  const std::vector<std::pair<std::size_t, std::size_t>> expected = {
+      {0, 5}, {5, 4}, {11, 0}, {13, 2}, {17, 0}};
   const std::vector<bool> soft = {true, false, false, false, false};
   for (std::size_t k = 0; k < lines.size(); ++k) {
     EXPECT_EQ(lines[k].start, expected[k].first) << k;

@@ -28,7 +28,8 @@ class FileDialogTest : public rt_test::TempDirTest {
   void SetUp() override {
     TempDirTest::SetUp();
     fs::create_directories(Dir() / "Data");
-    for (const char* name : {"one.txt", "two.txt", "three.doc"}) rt_test::WriteFileBytes(Dir() / "Data" / name, "x");
+    for (const char* name : {"one.txt", "two.txt", "three.doc"})
+      rt_test::WriteFileBytes(Dir() / "Data" / name, "x");
     seam::TakeFileDialogs();
     buffer.fill('\0');
   }
@@ -91,8 +92,9 @@ TEST_F(FileDialogTest, FilesInTheRootGiveAFolderEndingInSlash) {
 TEST_F(FileDialogTest, AnAnswerTooLongForTheBufferFailsAndWritesNothing) {
   std::array<char, 32> small;
   small.fill('#');
-  for (const std::vector<std::string>& answer : {std::vector<std::string>{Data() + "/one.txt"},
-                                                 std::vector<std::string>{Data() + "/one.txt", Data() + "/two.txt"}}) {
+  for (const std::vector<std::string>& answer :
+       {std::vector<std::string>{Data() + "/one.txt"},
+        std::vector<std::string>{Data() + "/one.txt", Data() + "/two.txt"}}) {
     seam::AnswerNextFileDialog(answer);
     CFileDialog dialog(TRUE, nullptr, nullptr, kGetFilesFlags, kQueueFilter);
     Prepare(dialog);
@@ -130,7 +132,8 @@ TEST_F(FileDialogTest, SaveDialogTakesTheDefaultNameFromTheBuffer) {
   std::array<char, 512> name{};
   std::memcpy(name.data(), "HELLO_WORLD.txt", 15);
   seam::AnswerNextFileDialog({"Data/saved.txt"});
-  CFileDialog dialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "TXT Files (*.txt)|*.txt|All Files (*.*)|*.*|");
+  CFileDialog dialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                     "TXT Files (*.txt)|*.txt|All Files (*.*)|*.*|");
   dialog.GetOFN().lpstrFile = name.data();
   dialog.GetOFN().nMaxFile = static_cast<DWORD>(name.size());
   dialog.GetOFN().lpstrTitle = "Save -- Write contents of editor to file";
@@ -149,7 +152,8 @@ TEST_F(FileDialogTest, FilterBecomesQtNameFilters) {
   EXPECT_EQ(filedlg::QtNameFilters(dialog.GetOFN().lpstrFilter),
             (std::vector<std::string>{"TXT Files (*.txt)", "DOC Files (*.doc)", "All Files (*)"}));
   CFileDialog several(TRUE, nullptr, nullptr, 0, "Pictures|*.mod; *.txt|");
-  EXPECT_EQ(filedlg::QtNameFilters(several.GetOFN().lpstrFilter), (std::vector<std::string>{"Pictures (*.mod *.txt)"}));
+  EXPECT_EQ(filedlg::QtNameFilters(several.GetOFN().lpstrFilter),
+            (std::vector<std::string>{"Pictures (*.mod *.txt)"}));
   EXPECT_EQ(filedlg::FilterAsGiven(several.GetOFN().lpstrFilter), "Pictures|*.mod; *.txt|");
   CFileDialog none(TRUE);
   EXPECT_TRUE(filedlg::QtNameFilters(none.GetOFN().lpstrFilter).empty());

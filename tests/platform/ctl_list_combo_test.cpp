@@ -37,15 +37,19 @@ class ListComboTest : public testing::Test {
   Host host;
 };
 
-constexpr DWORD kQueueStyle = LBS_EXTENDEDSEL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_BORDER | WS_TABSTOP;
-constexpr DWORD kLogStyle = LBS_NOTIFY | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
+constexpr DWORD kQueueStyle =
+    LBS_EXTENDEDSEL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_HSCROLL | WS_BORDER | WS_TABSTOP;
+constexpr DWORD kLogStyle =
+    LBS_NOTIFY | LBS_USETABSTOPS | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
 constexpr DWORD kToStyle = CBS_DROPDOWN | CBS_SORT | CBS_UPPERCASE | WS_VSCROLL | WS_TABSTOP;
 
 // ------------------------------------------------------------ list boxes
 
 TEST_F(ListComboTest, ListKeepsTheOrderGivenUnlessSorted) {
-  auto* queue = host.Make<ctl::ListBoxWindow>(ControlClass::ListBox, 1000, kQueueStyle, "", QRect(10, 10, 500, 120));
-  auto* sorted = host.Make<ctl::ListBoxWindow>(ControlClass::ListBox, 2000, LBS_SORT | WS_BORDER, "", QRect(10, 200, 300, 120));
+  auto* queue =
+      host.Make<ctl::ListBoxWindow>(ControlClass::ListBox, 1000, kQueueStyle, "", QRect(10, 10, 500, 120));
+  auto* sorted = host.Make<ctl::ListBoxWindow>(ControlClass::ListBox, 2000, LBS_SORT | WS_BORDER, "",
+                                               QRect(10, 200, 300, 120));
   for (const char* text : {"/q/b.txt", "/q/A.txt", "/q/c.txt"}) {
     SendText(queue, LB_ADDSTRING, 0, text);
     SendText(sorted, LB_ADDSTRING, 0, text);
@@ -85,7 +89,8 @@ TEST_F(ListComboTest, GetTextCopiesTextAndNulOrWritesNothing) {
 }
 
 TEST_F(ListComboTest, ExtendedSelectionWithCurrentItem) {
-  auto* queue = host.Make<ctl::ListBoxWindow>(ControlClass::ListBox, 1000, kQueueStyle, "", QRect(10, 10, 500, 120));
+  auto* queue =
+      host.Make<ctl::ListBoxWindow>(ControlClass::ListBox, 1000, kQueueStyle, "", QRect(10, 10, 500, 120));
   EXPECT_EQ(Send(queue, LB_GETCURSEL), LB_ERR);  // an empty queue has no current item
   for (const char* text : {"f0", "f1", "f2", "f3", "f4"}) SendText(queue, LB_ADDSTRING, 0, text);
   queue->UserSelect(1, false);
@@ -114,8 +119,10 @@ TEST_F(ListComboTest, ExtendedSelectionWithCurrentItem) {
 }
 
 TEST_F(ListComboTest, SingleSelectionSetCurSelSelectsAndScrollsIntoView) {
-  auto* log = host.Make<ctl::ListBoxWindow>(ControlClass::ListBox, 1007, kLogStyle, "", QRect(10, 10, 500, 60));
-  for (int i = 0; i < 200; ++i) SendText(log, LB_ADDSTRING, 0, ("12:00:00 > line " + std::to_string(i)).c_str());
+  auto* log =
+      host.Make<ctl::ListBoxWindow>(ControlClass::ListBox, 1007, kLogStyle, "", QRect(10, 10, 500, 60));
+  for (int i = 0; i < 200; ++i)
+    SendText(log, LB_ADDSTRING, 0, ("12:00:00 > line " + std::to_string(i)).c_str());
   EXPECT_EQ(Send(log, LB_GETCURSEL), LB_ERR);
   EXPECT_EQ(Send(log, LB_SETCURSEL, 199), 199);
   EXPECT_EQ(Send(log, LB_GETCURSEL), 199);
@@ -131,8 +138,10 @@ TEST_F(ListComboTest, SingleSelectionSetCurSelSelectsAndScrollsIntoView) {
 }
 
 TEST_F(ListComboTest, DoubleClickNotifiesOnlyWithNotifyStyle) {
-  auto* notifying = host.Make<ctl::ListBoxWindow>(ControlClass::ListBox, 1000, kQueueStyle, "", QRect(10, 10, 500, 120));
-  auto* quiet = host.Make<ctl::ListBoxWindow>(ControlClass::ListBox, 1001, WS_BORDER, "", QRect(10, 200, 500, 120));
+  auto* notifying =
+      host.Make<ctl::ListBoxWindow>(ControlClass::ListBox, 1000, kQueueStyle, "", QRect(10, 10, 500, 120));
+  auto* quiet =
+      host.Make<ctl::ListBoxWindow>(ControlClass::ListBox, 1001, WS_BORDER, "", QRect(10, 200, 500, 120));
   for (auto* list : {notifying, quiet}) {
     SendText(list, LB_ADDSTRING, 0, "a");
     SendText(list, LB_ADDSTRING, 0, "b");
@@ -146,13 +155,16 @@ TEST_F(ListComboTest, DoubleClickNotifiesOnlyWithNotifyStyle) {
 
 TEST_F(ListComboTest, MouseClickOnAnItemSelectsAndNotifies) {
   host.widget->show();
-  auto* queue = host.Make<ctl::ListBoxWindow>(ControlClass::ListBox, 1000, kQueueStyle, "", QRect(10, 10, 500, 120));
+  auto* queue =
+      host.Make<ctl::ListBoxWindow>(ControlClass::ListBox, 1000, kQueueStyle, "", QRect(10, 10, 500, 120));
   for (const char* text : {"f0", "f1", "f2"}) SendText(queue, LB_ADDSTRING, 0, text);
   auto* view = static_cast<QListWidget*>(queue->Widget());
   const QPoint at = view->visualItemRect(view->item(2)).center();
-  QMouseEvent press(QEvent::MouseButtonPress, at, view->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(view->viewport(), &press);
-  QMouseEvent release(QEvent::MouseButtonRelease, at, view->viewport()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
   QCoreApplication::sendEvent(view->viewport(), &release);
   EXPECT_EQ(queue->SelectedRows(), (std::vector<int>{2}));
   EXPECT_EQ(Send(queue, LB_GETCURSEL), 2);
@@ -161,7 +173,8 @@ TEST_F(ListComboTest, MouseClickOnAnItemSelectsAndNotifies) {
 
 TEST_F(ListComboTest, ListAndComboPassEnterAndEscapeToTheDialog) {
   auto* list = host.Make(ControlClass::ListBox, 1000, kQueueStyle, "", QRect(10, 10, 500, 120));
-  auto* combo = host.Make<ctl::ComboBoxWindow>(ControlClass::ComboBox, 1017, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, "", QRect(10, 200, 300, 100));
+  auto* combo = host.Make<ctl::ComboBoxWindow>(
+      ControlClass::ComboBox, 1017, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, "", QRect(10, 200, 300, 100));
   SendText(list, LB_ADDSTRING, 0, "item");
   ctltest::Key(list->Widget(), Qt::Key_Return, QStringLiteral("\r"));
   ctltest::Key(combo->Widget(), Qt::Key_Return, QStringLiteral("\r"));
@@ -172,11 +185,13 @@ TEST_F(ListComboTest, ListAndComboPassEnterAndEscapeToTheDialog) {
 // ------------------------------------------------------------ combo boxes
 
 TEST_F(ListComboTest, SortedUpperCaseComboList) {
-  auto* to = host.Make<ctl::ComboBoxWindow>(ControlClass::ComboBox, 1017, kToStyle, "", QRect(10, 10, 300, 200));
+  auto* to =
+      host.Make<ctl::ComboBoxWindow>(ControlClass::ComboBox, 1017, kToStyle, "", QRect(10, 10, 300, 200));
   const char* added[] = {"General Delivery", "QST QST QST", "NEWS", "all hams", "XYL'S", "Senior Citizens"};
   std::vector<LRESULT> places;
   for (const char* text : added) places.push_back(SendText(to, CB_ADDSTRING, 0, text));
-  EXPECT_EQ(Items(to), (std::vector<std::string>{"ALL HAMS", "GENERAL DELIVERY", "NEWS", "QST QST QST", "SENIOR CITIZENS", "XYL'S"}));
+  EXPECT_EQ(Items(to), (std::vector<std::string>{"ALL HAMS", "GENERAL DELIVERY", "NEWS", "QST QST QST",
+                                                 "SENIOR CITIZENS", "XYL'S"}));
   EXPECT_EQ(places, (std::vector<LRESULT>{0, 1, 1, 0, 4, 4}));  // where each went when added
   // Adding to the list selects nothing and leaves the field alone.
   EXPECT_EQ(Send(to, CB_GETCURSEL), CB_ERR);
@@ -188,16 +203,27 @@ TEST_F(ListComboTest, SortedUpperCaseComboList) {
 }
 
 TEST_F(ListComboTest, FindStringExactIgnoresCaseStartsAfterAndWraps) {
-  auto* combo = host.Make(ControlClass::ComboBox, 1025, CBS_DROPDOWN | WS_VSCROLL, "", QRect(10, 10, 300, 200));
+  auto* combo =
+      host.Make(ControlClass::ComboBox, 1025, CBS_DROPDOWN | WS_VSCROLL, "", QRect(10, 10, 300, 200));
   for (const char* text : {"Alpha", "bravo", "ALPHA", "Alphabet"}) SendText(combo, CB_ADDSTRING, 0, text);
-  struct Case { WPARAM startAfter; const char* text; LRESULT found; };
+  struct Case {
+    WPARAM startAfter;
+    const char* text;
+    LRESULT found;
+  };
   const Case cases[] = {
-      {static_cast<WPARAM>(-1), "alpha", 0}, {0, "alpha", 2}, {2, "alpha", 0}, {3, "alpha", 0},
-      {static_cast<WPARAM>(-1), "BRAVO", 1}, {1, "bravo", 1},  // wraps round to itself
-      {static_cast<WPARAM>(-1), "alph", CB_ERR}, {static_cast<WPARAM>(-1), "zulu", CB_ERR},
+      {static_cast<WPARAM>(-1), "alpha", 0},
+      {0, "alpha", 2},
+      {2, "alpha", 0},
+      {3, "alpha", 0},
+      {static_cast<WPARAM>(-1), "BRAVO", 1},
+      {1, "bravo", 1},  // wraps round to itself
+      {static_cast<WPARAM>(-1), "alph", CB_ERR},
+      {static_cast<WPARAM>(-1), "zulu", CB_ERR},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(SendText(combo, CB_FINDSTRINGEXACT, c.startAfter, c.text), c.found) << c.text << " after " << static_cast<int>(c.startAfter);
+    EXPECT_EQ(SendText(combo, CB_FINDSTRINGEXACT, c.startAfter, c.text), c.found)
+        << c.text << " after " << static_cast<int>(c.startAfter);
   }
   EXPECT_EQ(SendText(combo, CB_FINDSTRING, 0, "alph"), 2);  // prefix search
   auto* empty = host.Make(ControlClass::ComboBox, 1026, CBS_DROPDOWN, "", QRect(10, 300, 300, 200));
@@ -205,7 +231,8 @@ TEST_F(ListComboTest, FindStringExactIgnoresCaseStartsAfterAndWraps) {
 }
 
 TEST_F(ListComboTest, SetCurSelFillsTheFieldWithoutNotifyingAndChoosingNotifies) {
-  auto* server = host.Make<ctl::ComboBoxWindow>(ControlClass::ComboBox, 1017, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, "", QRect(10, 10, 300, 200));
+  auto* server = host.Make<ctl::ComboBoxWindow>(
+      ControlClass::ComboBox, 1017, CBS_DROPDOWN | WS_VSCROLL | WS_TABSTOP, "", QRect(10, 10, 300, 200));
   EXPECT_EQ(Send(server, CB_SETCURSEL, 0), CB_ERR);  // an empty list selects nothing
   SendText(server, CB_INSERTSTRING, static_cast<WPARAM>(-1), "Ombrel");
   SendText(server, CB_INSERTSTRING, static_cast<WPARAM>(-1), "Rovizi");
@@ -229,7 +256,8 @@ TEST_F(ListComboTest, SetCurSelFillsTheFieldWithoutNotifyingAndChoosingNotifies)
 }
 
 TEST_F(ListComboTest, ComboTextCaseEditSelectionAndReset) {
-  auto* to = host.Make<ctl::ComboBoxWindow>(ControlClass::ComboBox, 1017, kToStyle, "", QRect(10, 10, 300, 200));
+  auto* to =
+      host.Make<ctl::ComboBoxWindow>(ControlClass::ComboBox, 1017, kToStyle, "", QRect(10, 10, 300, 200));
   to->TypeText("w1aw");
   EXPECT_EQ(Text(to), "W1AW");
   SetWindowTextA(to, "general delivery");
@@ -254,7 +282,8 @@ TEST_F(ListComboTest, ComboTextCaseEditSelectionAndReset) {
 }
 
 TEST_F(ListComboTest, ComboLimitAndDeleteKeepTheField) {
-  auto* combo = host.Make<ctl::ComboBoxWindow>(ControlClass::ComboBox, 1018, CBS_DROPDOWN | CBS_AUTOHSCROLL, "", QRect(10, 10, 300, 200));
+  auto* combo = host.Make<ctl::ComboBoxWindow>(ControlClass::ComboBox, 1018, CBS_DROPDOWN | CBS_AUTOHSCROLL,
+                                               "", QRect(10, 10, 300, 200));
   EXPECT_EQ(Send(combo, CB_LIMITTEXT, 4), TRUE);
   combo->TypeText("250025");
   EXPECT_EQ(Text(combo), "2500");
@@ -268,7 +297,8 @@ TEST_F(ListComboTest, ComboLimitAndDeleteKeepTheField) {
 }
 
 TEST_F(ListComboTest, DropDownListComboTakesOnlyListTexts) {
-  auto* list = host.Make<ctl::ComboBoxWindow>(ControlClass::ComboBox, 1, CBS_DROPDOWNLIST, "", QRect(10, 10, 300, 200));
+  auto* list = host.Make<ctl::ComboBoxWindow>(ControlClass::ComboBox, 1, CBS_DROPDOWNLIST, "",
+                                              QRect(10, 10, 300, 200));
   SendText(list, CB_ADDSTRING, 0, "one");
   SendText(list, CB_ADDSTRING, 0, "two");
   EXPECT_EQ(Text(list), "");

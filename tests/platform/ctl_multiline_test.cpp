@@ -26,7 +26,8 @@ using ctltest::Send;
 using ctltest::SendText;
 using ctltest::Text;
 
-constexpr DWORD kComposeStyle = ES_MULTILINE | ES_UPPERCASE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_NOHIDESEL | WS_VSCROLL | WS_BORDER | WS_TABSTOP;
+constexpr DWORD kComposeStyle = ES_MULTILINE | ES_UPPERCASE | ES_WANTRETURN | ES_AUTOVSCROLL | ES_NOHIDESEL |
+                                WS_VSCROLL | WS_BORDER | WS_TABSTOP;
 constexpr short kRulerColumns = 72;
 
 class MultiLineTest : public testing::Test {
@@ -38,16 +39,20 @@ class MultiLineTest : public testing::Test {
     font.setPointSize(9);
     // Dialog units as the dialog manager turns them into pixels.
     const QFontMetrics metrics(font);
-    const int letters = metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+    const int letters =
+        metrics.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
     baseX = (letters / 26 + 1) / 2;
     baseY = metrics.height();
-    edit = host.Make<ctl::MultiLineEditWindow>(ControlClass::Edit, 1012, kComposeStyle, "", Box(7, 57, 306, 208), kRulerColumns, 0, font);
+    edit = host.Make<ctl::MultiLineEditWindow>(ControlClass::Edit, 1012, kComposeStyle, "",
+                                               Box(7, 57, 306, 208), kRulerColumns, 0, font);
     ASSERT_NE(edit, nullptr);
     Send(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(2, 28));
     Send(edit, EM_FMTLINES, FALSE);
   }
 
-  QRect Box(int x, int y, int cx, int cy) const { return QRect(x * baseX / 4, y * baseY / 8, cx * baseX / 4, cy * baseY / 8); }
+  QRect Box(int x, int y, int cx, int cy) const {
+    return QRect(x * baseX / 4, y * baseY / 8, cx * baseX / 4, cy * baseY / 8);
+  }
 
   // The lines Qt shows, block by block, line by line.
   std::vector<QString> ShownLines() const {
@@ -67,9 +72,11 @@ class MultiLineTest : public testing::Test {
 
   std::string Line(int index) {
     std::array<char, 256> buffer{};
-    const auto length = static_cast<WORD>(Send(edit, EM_LINELENGTH, static_cast<WPARAM>(Send(edit, EM_LINEINDEX, static_cast<WPARAM>(index)))));
+    const auto length = static_cast<WORD>(
+        Send(edit, EM_LINELENGTH, static_cast<WPARAM>(Send(edit, EM_LINEINDEX, static_cast<WPARAM>(index)))));
     std::memcpy(buffer.data(), &length, sizeof length);
-    const auto n = Send(edit, EM_GETLINE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
+    const auto n =
+        Send(edit, EM_GETLINE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(buffer.data()));
     return std::string(buffer.data(), static_cast<std::size_t>(n));
   }
 
@@ -117,7 +124,8 @@ TEST_F(MultiLineTest, SoftBreaksAndLineCallsFollowTheWrappedLines) {
   EXPECT_EQ(Line(1), second);
   EXPECT_EQ(Line(2), "SECOND PARAGRAPH");
   // The screen shows exactly these lines.
-  EXPECT_EQ(ShownLines(), (std::vector<QString>{QString::fromStdString(first), QString::fromStdString(second), QStringLiteral("SECOND PARAGRAPH")}));
+  EXPECT_EQ(ShownLines(), (std::vector<QString>{QString::fromStdString(first), QString::fromStdString(second),
+                                                QStringLiteral("SECOND PARAGRAPH")}));
   EXPECT_EQ(Send(edit, EM_FMTLINES, TRUE), TRUE);
   EXPECT_EQ(Text(edit), first + "\r\r\n" + second + "\r\nSECOND PARAGRAPH");
   EXPECT_EQ(Send(edit, EM_GETLINECOUNT), 3);  // the line calls do not change with it
@@ -192,7 +200,8 @@ TEST_F(MultiLineTest, SelectionSpanningLinesAndLineLengthOfTheSelection) {
 }
 
 TEST_F(MultiLineTest, WithoutWantReturnEnterGoesToTheDialog) {
-  auto* plain = host.Make<ctl::MultiLineEditWindow>(ControlClass::Edit, 1026, ES_MULTILINE | WS_BORDER | WS_VSCROLL, "", Box(7, 86, 381, 252));
+  auto* plain = host.Make<ctl::MultiLineEditWindow>(
+      ControlClass::Edit, 1026, ES_MULTILINE | WS_BORDER | WS_VSCROLL, "", Box(7, 86, 381, 252));
   Key(plain->Edit(), Qt::Key_Return, QStringLiteral("\r"));
   Key(plain->Edit(), Qt::Key_Escape, QString(QChar(0x1B)));
   EXPECT_EQ(host.widget->keys, (std::vector<int>{Qt::Key_Return, Qt::Key_Escape}));
@@ -202,7 +211,9 @@ TEST_F(MultiLineTest, WithoutWantReturnEnterGoesToTheDialog) {
 
 TEST_F(MultiLineTest, WidthGivesTheColumnsWithoutAFixedCount) {
   host.widget->show();  // resizing reaches a shown widget
-  auto* picture = host.Make<ctl::MultiLineEditWindow>(ControlClass::Edit, 1026, ES_MULTILINE | ES_WANTRETURN | WS_BORDER | WS_VSCROLL, "", Box(7, 86, 381, 252), 0, 0, font);
+  auto* picture = host.Make<ctl::MultiLineEditWindow>(ControlClass::Edit, 1026,
+                                                      ES_MULTILINE | ES_WANTRETURN | WS_BORDER | WS_VSCROLL,
+                                                      "", Box(7, 86, 381, 252), 0, 0, font);
   const int before = picture->Columns();
   EXPECT_GT(before, 80);
   picture->Widget()->resize(picture->Widget()->width() / 2, picture->Widget()->height());
@@ -222,9 +233,10 @@ TEST_F(MultiLineTest, LineEndsFromOutsideBecomeCrLf) {
 }
 
 TEST_F(MultiLineTest, RulerStaticShowsAll72Columns) {
-  auto* ruler = host.Make<ctl::StaticWindow>(ControlClass::Static, -1, SS_LEFT | WS_GROUP,
-                                              "123456789012345678901234567890123456789012345678901234567890123456789012",
-                                              Box(9, 266, 290, 8), 0, 0, font);
+  auto* ruler =
+      host.Make<ctl::StaticWindow>(ControlClass::Static, -1, SS_LEFT | WS_GROUP,
+                                   "123456789012345678901234567890123456789012345678901234567890123456789012",
+                                   Box(9, 266, 290, 8), 0, 0, font);
   auto* label = static_cast<QLabel*>(ruler->Widget());
   EXPECT_GE(label->width(), QFontMetrics(font).horizontalAdvance(label->text()));
   EXPECT_EQ(label->x(), Box(9, 266, 290, 8).x());

@@ -49,8 +49,9 @@ struct Host : HWND__ {
 
   // Makes a control from a template item at a pixel rectangle.
   template <typename T = ctl::ControlWindow>
-  T* Make(ControlClass cls, int controlId, DWORD controlStyle, const char* text = "", QRect pixels = QRect(10, 10, 300, 24),
-          short wrapColumns = 0, DWORD ex = 0, const QFont& font = QFont()) {
+  T* Make(ControlClass cls, int controlId, DWORD controlStyle, const char* text = "",
+          QRect pixels = QRect(10, 10, 300, 24), short wrapColumns = 0, DWORD ex = 0,
+          const QFont& font = QFont()) {
     DialogItemTemplate item{cls, controlId, text, controlStyle, ex, 0, 0, 0, 0, wrapColumns};
     HWND made = CreateControlWindow(this, widget.get(), item, pixels, font);
     return dynamic_cast<T*>(made);
@@ -67,7 +68,8 @@ inline void StartQt() { seam::StartApplication(nullptr); }
 inline std::string Text(HWND window) {
   const auto length = static_cast<int>(SendMessageA(window, WM_GETTEXTLENGTH, 0, 0));
   std::string buffer(static_cast<std::size_t>(length) + 1, '\0');
-  const auto n = static_cast<int>(SendMessageA(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data())));
+  const auto n = static_cast<int>(
+      SendMessageA(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data())));
   buffer.resize(static_cast<std::size_t>(n));
   return buffer;
 }
@@ -81,7 +83,8 @@ inline LRESULT SendText(HWND window, UINT msg, WPARAM wParam, const char* text) 
 
 // A key press as the operator gives it to `widget` (unhandled keys go on to
 // the parents).
-inline void Key(QWidget* widget, int key, const QString& text = {}, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+inline void Key(QWidget* widget, int key, const QString& text = {},
+                Qt::KeyboardModifiers mods = Qt::NoModifier) {
   QKeyEvent press(QEvent::KeyPress, key, mods, text);
   QCoreApplication::sendEvent(widget, &press);
   QKeyEvent release(QEvent::KeyRelease, key, mods, text);

@@ -15,272 +15,274 @@ using rt_test::ReadFileBytes;
 constexpr const char* kLoopback = "127.0.0.1";
 
 class WinsockTest : public rt_test::WinsockStartedTest {
-protected:
+ protected:
+  static win::sockaddr_in Loopback(win::u_short port) {
+    win::sockaddr_in a{};
+    a.sin_family = win::AF_INET;
+    a.sin_port = win::htons(port);
+    EXPECT_EQ(win::inet_pton(win::AF_INET, kLoopback, &a.sin_addr), 1);
+    return a;
+  }
+  static const win::sockaddr* As(const win::sockaddr_in& a) {
+    return reinterpret_cast<const win::sockaddr*>(&a);
+  }
 
-    static win::sockaddr_in Loopback(win::u_short port) {
-        win::sockaddr_in a{};
-        a.sin_family = win::AF_INET;
-        a.sin_port = win::htons(port);
-        EXPECT_EQ(win::inet_pton(win::AF_INET, kLoopback, &a.sin_addr), 1);
-        return a;
+  // A bound loopback socket on a free port (listening when asked).
+  win::SOCKET Bound(win::u_short* port, bool listening) {
+    win::SOCKET s = win::socket(win::AF_INET, win::SOCK_STREAM, win::IPPROTO_TCP);
+    EXPECT_NE(s, win::INVALID_SOCKET);
+    win::sockaddr_in a = Loopback(0);
+    EXPECT_EQ(win::bind(s, As(a), sizeof a), 0);
+    if (listening) {
+      EXPECT_EQ(win::listen(s, 4), 0);
     }
-    static const win::sockaddr* As(const win::sockaddr_in& a) { return reinterpret_cast<const win::sockaddr*>(&a); }
+    win::sockaddr_in got{};
+    int length = sizeof got;
+    EXPECT_EQ(win::getsockname(s, reinterpret_cast<win::sockaddr*>(&got), &length), 0);
+    *port = win::ntohs(got.sin_port);
+    return s;
+  }
 
-    // A bound loopback socket on a free port (listening when asked).
-    win::SOCKET Bound(win::u_short* port, bool listening) {
-        win::SOCKET s = win::socket(win::AF_INET, win::SOCK_STREAM, win::IPPROTO_TCP);
-        EXPECT_NE(s, win::INVALID_SOCKET);
-        win::sockaddr_in a = Loopback(0);
-        EXPECT_EQ(win::bind(s, As(a), sizeof a), 0);
-        if (listening) {
-            EXPECT_EQ(win::listen(s, 4), 0);
-        }
-        win::sockaddr_in got{};
-        int length = sizeof got;
-        EXPECT_EQ(win::getsockname(s, reinterpret_cast<win::sockaddr*>(&got), &length), 0);
-        *port = win::ntohs(got.sin_port);
-        return s;
-    }
+  // A connected pair: client and the server's accepted end.
+  void Pair(win::SOCKET* client, win::SOCKET* server) {
+    win::u_short port = 0;
+    win::SOCKET listener = Bound(&port, true);
+    *client = win::socket(win::AF_INET, win::SOCK_STREAM, win::IPPROTO_TCP);
+    ASSERT_NE(*client, win::INVALID_SOCKET);
+    const win::sockaddr_in a = Loopback(port);
+    ASSERT_EQ(win::connect(*client, As(a), sizeof a), 0) << win::WSAGetLastError();
+    *server = win::accept(listener, nullptr, nullptr);
+    ASSERT_NE(*server, win::INVALID_SOCKET);
+    win::closesocket(listener);
+  }
 
-    // A connected pair: client and the server's accepted end.
-    void Pair(win::SOCKET* client, win::SOCKET* server) {
-        win::u_short port = 0;
-        win::SOCKET listener = Bound(&port, true);
-        *client = win::socket(win::AF_INET, win::SOCK_STREAM, win::IPPROTO_TCP);
-        ASSERT_NE(*client, win::INVALID_SOCKET);
-        const win::sockaddr_in a = Loopback(port);
-        ASSERT_EQ(win::connect(*client, As(a), sizeof a), 0) << win::WSAGetLastError();
-        *server = win::accept(listener, nullptr, nullptr);
-        ASSERT_NE(*server, win::INVALID_SOCKET);
-        win::closesocket(listener);
-    }
-
-    static int Readable(win::SOCKET s, long seconds) {
-        win::fd_set set;
-        win::fd_zero(&set);
-        win::fd_add(s, &set);
-        win::timeval t{seconds, 0};
-        return win::select(0, &set, nullptr, nullptr, &t);
-    }
+  static int Readable(win::SOCKET s, long seconds) {
+    win::fd_set set;
+    win::fd_zero(&set);
+    win::fd_add(s, &set);
+    win::timeval t{seconds, 0};
+    return win::select(0, &set, nullptr, nullptr, &t);
+  }
 };
 
 TEST_F(WinsockTest, StartupNegotiatesTheVersionAndCountsStartups) {
-    const int before = win::test::WsaStartupCount();
-    win::WSADATA data{};
-    ASSERT_EQ(win::WSAStartup(win::MAKEWORD(2, 2), &data), 0);
-    EXPECT_EQ(data.wVersion, 0x0202);
-    EXPECT_EQ(data.wHighVersion, 0x0202);
-    ASSERT_EQ(win::WSAStartup(win::MAKEWORD(1, 1), &data), 0);
-    EXPECT_EQ(data.wVersion, 0x0101);
-    EXPECT_EQ(win::test::WsaStartupCount(), before + 2);
-    EXPECT_EQ(win::WSAStartup(win::MAKEWORD(0, 9), &data), win::WSAVERNOTSUPPORTED);
-    EXPECT_EQ(win::WSAStartup(win::MAKEWORD(2, 2), nullptr), win::WSAEFAULT);
-    EXPECT_EQ(win::test::WsaStartupCount(), before + 2);
+  const int before = win::test::WsaStartupCount();
+  win::WSADATA data{};
+  ASSERT_EQ(win::WSAStartup(win::MAKEWORD(2, 2), &data), 0);
+  EXPECT_EQ(data.wVersion, 0x0202);
+  EXPECT_EQ(data.wHighVersion, 0x0202);
+  ASSERT_EQ(win::WSAStartup(win::MAKEWORD(1, 1), &data), 0);
+  EXPECT_EQ(data.wVersion, 0x0101);
+  EXPECT_EQ(win::test::WsaStartupCount(), before + 2);
+  EXPECT_EQ(win::WSAStartup(win::MAKEWORD(0, 9), &data), win::WSAVERNOTSUPPORTED);
+  EXPECT_EQ(win::WSAStartup(win::MAKEWORD(2, 2), nullptr), win::WSAEFAULT);
+  EXPECT_EQ(win::test::WsaStartupCount(), before + 2);
 
-    win::test::FailNextWsaStartup(win::WSASYSNOTREADY);
-    EXPECT_EQ(win::WSAStartup(win::MAKEWORD(1, 1), &data), win::WSASYSNOTREADY);
-    EXPECT_EQ(win::test::WsaStartupCount(), before + 2);
-    EXPECT_EQ(win::WSAStartup(win::MAKEWORD(1, 1), &data), 0);  // only the next call fails
-    EXPECT_EQ(win::test::WsaStartupCount(), before + 3);
+  win::test::FailNextWsaStartup(win::WSASYSNOTREADY);
+  EXPECT_EQ(win::WSAStartup(win::MAKEWORD(1, 1), &data), win::WSASYSNOTREADY);
+  EXPECT_EQ(win::test::WsaStartupCount(), before + 2);
+  EXPECT_EQ(win::WSAStartup(win::MAKEWORD(1, 1), &data), 0);  // only the next call fails
+  EXPECT_EQ(win::test::WsaStartupCount(), before + 3);
 }
 
 TEST_F(WinsockTest, CallsWithoutAStartupFailWithNotInitialised) {
-    while (win::test::WsaStartupCount() > 0) ASSERT_EQ(win::WSACleanup(), 0);
-    EXPECT_EQ(win::WSACleanup(), win::SOCKET_ERROR);
-    EXPECT_EQ(win::WSAGetLastError(), win::WSANOTINITIALISED);
-    EXPECT_EQ(win::socket(win::AF_INET, win::SOCK_STREAM, win::IPPROTO_TCP), win::INVALID_SOCKET);
-    EXPECT_EQ(win::WSAGetLastError(), win::WSANOTINITIALISED);
-    char name[256];
-    EXPECT_EQ(win::gethostname(name, sizeof name), win::SOCKET_ERROR);
-    EXPECT_EQ(win::WSAGetLastError(), win::WSANOTINITIALISED);
+  while (win::test::WsaStartupCount() > 0) ASSERT_EQ(win::WSACleanup(), 0);
+  EXPECT_EQ(win::WSACleanup(), win::SOCKET_ERROR);
+  EXPECT_EQ(win::WSAGetLastError(), win::WSANOTINITIALISED);
+  EXPECT_EQ(win::socket(win::AF_INET, win::SOCK_STREAM, win::IPPROTO_TCP), win::INVALID_SOCKET);
+  EXPECT_EQ(win::WSAGetLastError(), win::WSANOTINITIALISED);
+  char name[256];
+  EXPECT_EQ(win::gethostname(name, sizeof name), win::SOCKET_ERROR);
+  EXPECT_EQ(win::WSAGetLastError(), win::WSANOTINITIALISED);
 }
 
 TEST_F(WinsockTest, LastCleanupClosesTheSocketsStillOpen) {
-    win::SOCKET s = win::socket(win::AF_INET, win::SOCK_STREAM, win::IPPROTO_TCP);
-    ASSERT_NE(s, win::INVALID_SOCKET);
-    ASSERT_EQ(win::WSACleanup(), 0);
-    win::WSADATA data{};
-    ASSERT_EQ(win::WSAStartup(win::MAKEWORD(2, 2), &data), 0);
-    EXPECT_EQ(win::send(s, "x", 1, 0), win::SOCKET_ERROR);
-    EXPECT_EQ(win::WSAGetLastError(), win::WSAENOTSOCK);
+  win::SOCKET s = win::socket(win::AF_INET, win::SOCK_STREAM, win::IPPROTO_TCP);
+  ASSERT_NE(s, win::INVALID_SOCKET);
+  ASSERT_EQ(win::WSACleanup(), 0);
+  win::WSADATA data{};
+  ASSERT_EQ(win::WSAStartup(win::MAKEWORD(2, 2), &data), 0);
+  EXPECT_EQ(win::send(s, "x", 1, 0), win::SOCKET_ERROR);
+  EXPECT_EQ(win::WSAGetLastError(), win::WSAENOTSOCK);
 }
 
 TEST_F(WinsockTest, ConnectionToAClosedLoopbackPortIsRefused) {
-    win::u_short port = 0;
-    win::SOCKET probe = Bound(&port, false);
-    ASSERT_EQ(win::closesocket(probe), 0);  // nobody listens on that port now
+  win::u_short port = 0;
+  win::SOCKET probe = Bound(&port, false);
+  ASSERT_EQ(win::closesocket(probe), 0);  // nobody listens on that port now
 
-    win::SOCKET s = win::socket(win::AF_INET, win::SOCK_STREAM, win::IPPROTO_TCP);
-    ASSERT_NE(s, win::INVALID_SOCKET);
-    const win::sockaddr_in a = Loopback(port);
-    EXPECT_EQ(win::connect(s, As(a), sizeof a), win::SOCKET_ERROR);
-    EXPECT_EQ(win::WSAGetLastError(), win::WSAECONNREFUSED);
-    win::closesocket(s);
+  win::SOCKET s = win::socket(win::AF_INET, win::SOCK_STREAM, win::IPPROTO_TCP);
+  ASSERT_NE(s, win::INVALID_SOCKET);
+  const win::sockaddr_in a = Loopback(port);
+  EXPECT_EQ(win::connect(s, As(a), sizeof a), win::SOCKET_ERROR);
+  EXPECT_EQ(win::WSAGetLastError(), win::WSAECONNREFUSED);
+  win::closesocket(s);
 }
 
 TEST_F(WinsockTest, ConnectRefusesTheAnyAddressAndPortZero) {
-    win::SOCKET s = win::socket(win::AF_INET, win::SOCK_STREAM, win::IPPROTO_TCP);
-    win::sockaddr_in any{};
-    any.sin_family = win::AF_INET;
-    any.sin_port = win::htons(25);
-    EXPECT_EQ(win::connect(s, As(any), sizeof any), win::SOCKET_ERROR);
-    EXPECT_EQ(win::WSAGetLastError(), win::WSAEADDRNOTAVAIL);
-    const win::sockaddr_in zero = Loopback(0);
-    EXPECT_EQ(win::connect(s, As(zero), sizeof zero), win::SOCKET_ERROR);
-    EXPECT_EQ(win::WSAGetLastError(), win::WSAEADDRNOTAVAIL);
-    EXPECT_EQ(win::connect(s, nullptr, 0), win::SOCKET_ERROR);
-    EXPECT_EQ(win::WSAGetLastError(), win::WSAEFAULT);
-    win::closesocket(s);
+  win::SOCKET s = win::socket(win::AF_INET, win::SOCK_STREAM, win::IPPROTO_TCP);
+  win::sockaddr_in any{};
+  any.sin_family = win::AF_INET;
+  any.sin_port = win::htons(25);
+  EXPECT_EQ(win::connect(s, As(any), sizeof any), win::SOCKET_ERROR);
+  EXPECT_EQ(win::WSAGetLastError(), win::WSAEADDRNOTAVAIL);
+  const win::sockaddr_in zero = Loopback(0);
+  EXPECT_EQ(win::connect(s, As(zero), sizeof zero), win::SOCKET_ERROR);
+  EXPECT_EQ(win::WSAGetLastError(), win::WSAEADDRNOTAVAIL);
+  EXPECT_EQ(win::connect(s, nullptr, 0), win::SOCKET_ERROR);
+  EXPECT_EQ(win::WSAGetLastError(), win::WSAEFAULT);
+  win::closesocket(s);
 }
 
 TEST_F(WinsockTest, ClosedHandleFailsWithNotSockEvenAfterItsDescriptorIsReused) {
-    win::SOCKET client = 0, server = 0;
-    Pair(&client, &server);
-    ASSERT_EQ(win::closesocket(client), 0);
+  win::SOCKET client = 0, server = 0;
+  Pair(&client, &server);
+  ASSERT_EQ(win::closesocket(client), 0);
 
-    // The OS hands the freed descriptor to whatever opens next.
-    win::SOCKET fresh = win::socket(win::AF_INET, win::SOCK_STREAM, win::IPPROTO_TCP);
-    ASSERT_NE(fresh, win::INVALID_SOCKET);
-    EXPECT_NE(fresh, client);
-    win::FILE* f = win::fopen("untouched.txt", "wb");
-    ASSERT_NE(f, nullptr);
-    win::fputs("kept", f);
-    win::fflush(f);
+  // The OS hands the freed descriptor to whatever opens next.
+  win::SOCKET fresh = win::socket(win::AF_INET, win::SOCK_STREAM, win::IPPROTO_TCP);
+  ASSERT_NE(fresh, win::INVALID_SOCKET);
+  EXPECT_NE(fresh, client);
+  win::FILE* f = win::fopen("untouched.txt", "wb");
+  ASSERT_NE(f, nullptr);
+  win::fputs("kept", f);
+  win::fflush(f);
 
-    char buffer[16];
-    EXPECT_EQ(win::send(client, "QUIT x\r\n", 8, 0), win::SOCKET_ERROR);
-    EXPECT_EQ(win::WSAGetLastError(), win::WSAENOTSOCK);
-    EXPECT_EQ(win::recv(client, buffer, sizeof buffer, 0), win::SOCKET_ERROR);
-    EXPECT_EQ(win::WSAGetLastError(), win::WSAENOTSOCK);
-    EXPECT_EQ(Readable(client, 1), win::SOCKET_ERROR);
-    EXPECT_EQ(win::WSAGetLastError(), win::WSAENOTSOCK);
-    EXPECT_EQ(win::closesocket(client), win::SOCKET_ERROR);
-    EXPECT_EQ(win::WSAGetLastError(), win::WSAENOTSOCK);
-    EXPECT_EQ(win::shutdown(client, win::SD_BOTH), win::SOCKET_ERROR);
-    EXPECT_EQ(win::WSAGetLastError(), win::WSAENOTSOCK);
+  char buffer[16];
+  EXPECT_EQ(win::send(client, "QUIT x\r\n", 8, 0), win::SOCKET_ERROR);
+  EXPECT_EQ(win::WSAGetLastError(), win::WSAENOTSOCK);
+  EXPECT_EQ(win::recv(client, buffer, sizeof buffer, 0), win::SOCKET_ERROR);
+  EXPECT_EQ(win::WSAGetLastError(), win::WSAENOTSOCK);
+  EXPECT_EQ(Readable(client, 1), win::SOCKET_ERROR);
+  EXPECT_EQ(win::WSAGetLastError(), win::WSAENOTSOCK);
+  EXPECT_EQ(win::closesocket(client), win::SOCKET_ERROR);
+  EXPECT_EQ(win::WSAGetLastError(), win::WSAENOTSOCK);
+  EXPECT_EQ(win::shutdown(client, win::SD_BOTH), win::SOCKET_ERROR);
+  EXPECT_EQ(win::WSAGetLastError(), win::WSAENOTSOCK);
 
-    win::fclose(f);
-    EXPECT_EQ(ReadFileBytes("untouched.txt"), "kept");
-    // The fresh socket works as its own.
-    win::u_short port = 0;
-    win::SOCKET listener = Bound(&port, true);
-    const win::sockaddr_in a = Loopback(port);
-    EXPECT_EQ(win::connect(fresh, As(a), sizeof a), 0);
-    win::closesocket(listener);
-    win::closesocket(fresh);
-    win::closesocket(server);
+  win::fclose(f);
+  EXPECT_EQ(ReadFileBytes("untouched.txt"), "kept");
+  // The fresh socket works as its own.
+  win::u_short port = 0;
+  win::SOCKET listener = Bound(&port, true);
+  const win::sockaddr_in a = Loopback(port);
+  EXPECT_EQ(win::connect(fresh, As(a), sizeof a), 0);
+  win::closesocket(listener);
+  win::closesocket(fresh);
+  win::closesocket(server);
 }
 
 TEST_F(WinsockTest, SendAndReceiveOnceAtATimeUpToTheGivenSize) {
-    win::SOCKET client = 0, server = 0;
-    Pair(&client, &server);
-    const std::string reply(200, 'r');
-    ASSERT_EQ(win::send(server, reply.data(), static_cast<int>(reply.size()), 0), 200);
-    ASSERT_EQ(Readable(client, 5), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let all 200 bytes arrive
-    char buffer[130];
-    EXPECT_EQ(win::recv(client, buffer, 128, 0), 128);
-    EXPECT_EQ(win::recv(client, buffer, 128, 0), 72);
+  win::SOCKET client = 0, server = 0;
+  Pair(&client, &server);
+  const std::string reply(200, 'r');
+  ASSERT_EQ(win::send(server, reply.data(), static_cast<int>(reply.size()), 0), 200);
+  ASSERT_EQ(Readable(client, 5), 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let all 200 bytes arrive
+  char buffer[130];
+  EXPECT_EQ(win::recv(client, buffer, 128, 0), 128);
+  EXPECT_EQ(win::recv(client, buffer, 128, 0), 72);
 
-    // The peer's close makes the socket readable, and recv gives 0.
-    win::closesocket(server);
-    EXPECT_EQ(Readable(client, 5), 1);
-    EXPECT_EQ(win::recv(client, buffer, 128, 0), 0);
-    win::closesocket(client);
+  // The peer's close makes the socket readable, and recv gives 0.
+  win::closesocket(server);
+  EXPECT_EQ(Readable(client, 5), 1);
+  EXPECT_EQ(win::recv(client, buffer, 128, 0), 0);
+  win::closesocket(client);
 }
 
 TEST_F(WinsockTest, SendToAClosedPeerFailsWithAWinsockCodeAndNoSignal) {
-    win::SOCKET client = 0, server = 0;
-    Pair(&client, &server);
-    win::closesocket(server);
-    int result = 0;
-    for (int i = 0; i < 200 && result != win::SOCKET_ERROR; ++i) {
-        result = win::send(client, "DATA x\r\n", 8, 0);
-        if (result != win::SOCKET_ERROR) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_EQ(result, win::SOCKET_ERROR);  // and the test program is still alive
-    const int code = win::WSAGetLastError();
-    EXPECT_TRUE(code == win::WSAECONNRESET || code == win::WSAECONNABORTED) << code;
-    win::closesocket(client);
+  win::SOCKET client = 0, server = 0;
+  Pair(&client, &server);
+  win::closesocket(server);
+  int result = 0;
+  for (int i = 0; i < 200 && result != win::SOCKET_ERROR; ++i) {
+    result = win::send(client, "DATA x\r\n", 8, 0);
+    if (result != win::SOCKET_ERROR) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(result, win::SOCKET_ERROR);  // and the test program is still alive
+  const int code = win::WSAGetLastError();
+  EXPECT_TRUE(code == win::WSAECONNRESET || code == win::WSAECONNABORTED) << code;
+  win::closesocket(client);
 }
 
 TEST_F(WinsockTest, SendAfterOurOwnShutdownFailsWithShutdown) {
-    win::SOCKET client = 0, server = 0;
-    Pair(&client, &server);
-    ASSERT_EQ(win::shutdown(client, win::SD_SEND), 0);
-    EXPECT_EQ(win::send(client, "x", 1, 0), win::SOCKET_ERROR);
-    EXPECT_EQ(win::WSAGetLastError(), win::WSAESHUTDOWN);
-    win::closesocket(client);
-    win::closesocket(server);
+  win::SOCKET client = 0, server = 0;
+  Pair(&client, &server);
+  ASSERT_EQ(win::shutdown(client, win::SD_SEND), 0);
+  EXPECT_EQ(win::send(client, "x", 1, 0), win::SOCKET_ERROR);
+  EXPECT_EQ(win::WSAGetLastError(), win::WSAESHUTDOWN);
+  win::closesocket(client);
+  win::closesocket(server);
 }
 
 TEST_F(WinsockTest, WaitScaleLetsAnEightySecondTimeoutPassQuickly) {
-    win::SOCKET client = 0, server = 0;
-    Pair(&client, &server);
-    win::test::SetSocketWaitScale(0.001);
-    const auto start = std::chrono::steady_clock::now();
-    EXPECT_EQ(Readable(client, 80), 0);  // the server stays silent
-    const auto waited = std::chrono::steady_clock::now() - start;
-    EXPECT_GE(waited, std::chrono::milliseconds(75));
-    EXPECT_LT(waited, std::chrono::milliseconds(1000));
+  win::SOCKET client = 0, server = 0;
+  Pair(&client, &server);
+  win::test::SetSocketWaitScale(0.001);
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(Readable(client, 80), 0);  // the server stays silent
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_GE(waited, std::chrono::milliseconds(75));
+  EXPECT_LT(waited, std::chrono::milliseconds(1000));
 
-    // Data that is already there ends the wait at once.
-    win::test::SetSocketWaitScale(1.0);
-    ASSERT_EQ(win::send(server, "220 ready\r\n", 11, 0), 11);
-    const auto again = std::chrono::steady_clock::now();
-    EXPECT_EQ(Readable(client, 80), 1);
-    EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::seconds(5));
-    win::closesocket(client);
-    win::closesocket(server);
+  // Data that is already there ends the wait at once.
+  win::test::SetSocketWaitScale(1.0);
+  ASSERT_EQ(win::send(server, "220 ready\r\n", 11, 0), 11);
+  const auto again = std::chrono::steady_clock::now();
+  EXPECT_EQ(Readable(client, 80), 1);
+  EXPECT_LT(std::chrono::steady_clock::now() - again, std::chrono::seconds(5));
+  win::closesocket(client);
+  win::closesocket(server);
 }
 
 TEST_F(WinsockTest, SelectKeepsOnlyReadySocketsAndRefusesEmptySets) {
-    win::SOCKET a = 0, aPeer = 0, b = 0, bPeer = 0;
-    Pair(&a, &aPeer);
-    Pair(&b, &bPeer);
-    ASSERT_EQ(win::send(bPeer, "250 ok\r\n", 8, 0), 8);
-    win::fd_set set;
-    win::fd_zero(&set);
-    win::fd_add(a, &set);
-    win::fd_add(b, &set);
-    win::fd_add(b, &set);  // added once only
-    EXPECT_EQ(set.fd_count, 2u);
-    win::timeval t{5, 0};
-    EXPECT_EQ(win::select(0, &set, nullptr, nullptr, &t), 1);
-    EXPECT_FALSE(win::fd_isset(a, &set));
-    EXPECT_TRUE(win::fd_isset(b, &set));
+  win::SOCKET a = 0, aPeer = 0, b = 0, bPeer = 0;
+  Pair(&a, &aPeer);
+  Pair(&b, &bPeer);
+  ASSERT_EQ(win::send(bPeer, "250 ok\r\n", 8, 0), 8);
+  win::fd_set set;
+  win::fd_zero(&set);
+  win::fd_add(a, &set);
+  win::fd_add(b, &set);
+  win::fd_add(b, &set);  // added once only
+  EXPECT_EQ(set.fd_count, 2u);
+  win::timeval t{5, 0};
+  EXPECT_EQ(win::select(0, &set, nullptr, nullptr, &t), 1);
+  EXPECT_FALSE(win::fd_isset(a, &set));
+  EXPECT_TRUE(win::fd_isset(b, &set));
 
-    win::fd_set empty;
-    win::fd_zero(&empty);
-    EXPECT_EQ(win::select(0, &empty, nullptr, nullptr, &t), win::SOCKET_ERROR);
-    EXPECT_EQ(win::WSAGetLastError(), win::WSAEINVAL);
-    for (win::SOCKET s : {a, aPeer, b, bPeer}) win::closesocket(s);
+  win::fd_set empty;
+  win::fd_zero(&empty);
+  EXPECT_EQ(win::select(0, &empty, nullptr, nullptr, &t), win::SOCKET_ERROR);
+  EXPECT_EQ(win::WSAGetLastError(), win::WSAEINVAL);
+  for (win::SOCKET s : {a, aPeer, b, bPeer}) win::closesocket(s);
 }
 
 TEST_F(WinsockTest, ErrnoValuesMapToTheWinsockCodes) {
-    struct Case {
-        int errnoValue;
-        int code;
-    };
-    const std::vector<Case> cases = {
-        {ECONNREFUSED, 10061}, {ETIMEDOUT, 10060},      {EHOSTUNREACH, 10065}, {ENETUNREACH, 10051},
-        {ECONNRESET, 10054},   {EPIPE, 10054},          {EBADF, 10038},        {ENOTSOCK, 10038},
-        {EINTR, 10004},        {EACCES, 10013},         {EFAULT, 10014},       {EINVAL, 10022},
-        {EMFILE, 10024},       {EWOULDBLOCK, 10035},    {EINPROGRESS, 10036},  {EALREADY, 10037},
-        {EPROTOTYPE, 10041},   {ENOPROTOOPT, 10042},    {EPROTONOSUPPORT, 10043},
-        {ESOCKTNOSUPPORT, 10044}, {EPFNOSUPPORT, 10046}, {EAFNOSUPPORT, 10047}, {EADDRINUSE, 10048},
-        {EADDRNOTAVAIL, 10049}, {ENETDOWN, 10050},      {ENETRESET, 10052},    {ECONNABORTED, 10053},
-        {ENOBUFS, 10055},      {EISCONN, 10056},        {ENOTCONN, 10057},     {ESHUTDOWN, 10058},
-        {EHOSTDOWN, 10064},    {EOPNOTSUPP, 10045},     {EMSGSIZE, 10040},
-    };
-    for (const Case& c : cases) EXPECT_EQ(win::test::WinsockCodeFromErrno(c.errnoValue), c.code) << c.errnoValue;
+  struct Case {
+    int errnoValue;
+    int code;
+  };
+  const std::vector<Case> cases = {
+      {ECONNREFUSED, 10061}, {ETIMEDOUT, 10060},    {EHOSTUNREACH, 10065},    {ENETUNREACH, 10051},
+      {ECONNRESET, 10054},   {EPIPE, 10054},        {EBADF, 10038},           {ENOTSOCK, 10038},
+      {EINTR, 10004},        {EACCES, 10013},       {EFAULT, 10014},          {EINVAL, 10022},
+      {EMFILE, 10024},       {EWOULDBLOCK, 10035},  {EINPROGRESS, 10036},     {EALREADY, 10037},
+      {EPROTOTYPE, 10041},   {ENOPROTOOPT, 10042},  {EPROTONOSUPPORT, 10043}, {ESOCKTNOSUPPORT, 10044},
+      {EPFNOSUPPORT, 10046}, {EAFNOSUPPORT, 10047}, {EADDRINUSE, 10048},      {EADDRNOTAVAIL, 10049},
+      {ENETDOWN, 10050},     {ENETRESET, 10052},    {ECONNABORTED, 10053},    {ENOBUFS, 10055},
+      {EISCONN, 10056},      {ENOTCONN, 10057},     {ESHUTDOWN, 10058},       {EHOSTDOWN, 10064},
+      {EOPNOTSUPP, 10045},   {EMSGSIZE, 10040},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(win::test::WinsockCodeFromErrno(c.errnoValue), c.code) << c.errnoValue;
 }
 
 TEST(WinsockByteOrderTest, HostAndNetworkOrder) {
-    EXPECT_EQ(win::htons(25), 0x1900);
-    EXPECT_EQ(win::ntohs(win::htons(65535)), 65535);
-    EXPECT_EQ(win::htonl(win::INADDR_LOOPBACK), 0x0100007Fu);
-    EXPECT_EQ(win::MAKEWORD(2, 2), 0x0202);
+  EXPECT_EQ(win::htons(25), 0x1900);
+  EXPECT_EQ(win::ntohs(win::htons(65535)), 65535);
+  EXPECT_EQ(win::htonl(win::INADDR_LOOPBACK), 0x0100007Fu);
+  EXPECT_EQ(win::MAKEWORD(2, 2), 0x0202);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ class TestApp : public CWinApp {
 };
 
 BEGIN_MESSAGE_MAP(TestApp, CWinApp)
-  ON_COMMAND(kAppCommand, &TestApp::OnAppCommand)
+ON_COMMAND(kAppCommand, &TestApp::OnAppCommand)
 END_MESSAGE_MAP()
 
 class AppTest : public WindowTest {

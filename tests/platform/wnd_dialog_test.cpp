@@ -48,18 +48,18 @@ class KeysDialog : public CDialog {
 };
 
 BEGIN_MESSAGE_MAP(KeysDialog, CDialog)
-  ON_BN_CLICKED(kOther, &KeysDialog::OnBnClickedOther)
-  ON_BN_CLICKED(kThird, &KeysDialog::OnBnClickedThird)
-  ON_WM_CLOSE()
+ON_BN_CLICKED(kOther, &KeysDialog::OnBnClickedOther)
+ON_BN_CLICKED(kThird, &KeysDialog::OnBnClickedThird)
+ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 using KeysTest = WindowTest;
 
 struct KeyCase {
   const char* name;
-  int focus;             // control given the focus first (0: as the dialog opened)
+  int focus;  // control given the focus first (0: as the dialog opened)
   seam::Key key;
-  INT_PTR result;        // what DoModal returns
+  INT_PTR result;  // what DoModal returns
   std::vector<std::string> log;
 };
 
@@ -70,7 +70,11 @@ TEST_F(KeysTest, KeysIssueTheDialogManagersIds) {
       {"Enter on the default button", 0, seam::Key::Enter, IDOK, {"init", "ok"}},
       {"Enter in a single-line edit", kEdit, seam::Key::Enter, IDOK, {"init", "ok"}},
       {"Enter in a list box", kList, seam::Key::Enter, IDOK, {"init", "ok"}},
-      {"Enter in a multi-line edit without ES_WANTRETURN", kMultiNoReturn, seam::Key::Enter, IDOK, {"init", "ok"}},
+      {"Enter in a multi-line edit without ES_WANTRETURN",
+       kMultiNoReturn,
+       seam::Key::Enter,
+       IDOK,
+       {"init", "ok"}},
       {"Enter on another push button", kOther, seam::Key::Enter, IDCANCEL, {"init", "other"}},
       {"Enter on a third push button", kThird, seam::Key::Enter, IDCANCEL, {"init", "third"}},
       {"Enter in an ES_WANTRETURN edit", kMemo, seam::Key::Enter, IDCANCEL, {"init"}},
@@ -211,7 +215,8 @@ TEST_F(ModalTest, DataExchangeAttachesTheControls) {
   KeysDialog dialog;
   bool attached = false;
   InsideModal([&](HWND dlg) {
-    attached = dialog.m_edit.m_hWnd == GetDlgItem(dlg, kEdit) && dialog.m_other.m_hWnd == GetDlgItem(dlg, kOther) &&
+    attached = dialog.m_edit.m_hWnd == GetDlgItem(dlg, kEdit) &&
+               dialog.m_other.m_hWnd == GetDlgItem(dlg, kOther) &&
                CWnd::FromHandle(GetDlgItem(dlg, kEdit)) == &dialog.m_edit;
     dialog.EndDialog(IDOK);
   });
@@ -346,7 +351,8 @@ TEST_F(PlainDialogTest, InitDialogCarriesTheParameterAndEndDialogGivesTheResult)
     EXPECT_TRUE(IsWindowVisible(dlg));
     seam::Click(dlg, kOther);
   });
-  const INT_PTR result = DialogBoxParamA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(kPlainDialog), nullptr, PlainProc, 0x1234);
+  const INT_PTR result =
+      DialogBoxParamA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(kPlainDialog), nullptr, PlainProc, 0x1234);
   EXPECT_EQ(result, 42);
   EXPECT_EQ(g_plain.initParam, 0x1234);
   EXPECT_EQ(g_plain.messages, (std::vector<std::string>{"init", "command 1", "command 2", "command 901"}));
@@ -357,7 +363,8 @@ TEST_F(PlainDialogTest, CloseEndsWithTheProceduresResultAndReenablesTheOwner) {
   g_plain = {};
   KeysDialog owner(kModelessShown);
   ASSERT_TRUE(owner.Create(kModelessShown));
-  HWND instance = reinterpret_cast<HWND>(static_cast<std::intptr_t>(GetWindowLongA(owner.m_hWnd, GWL_HINSTANCE)));
+  HWND instance =
+      reinterpret_cast<HWND>(static_cast<std::intptr_t>(GetWindowLongA(owner.m_hWnd, GWL_HINSTANCE)));
   BOOL ownerEnabledInside = TRUE;
   int focusedInside = 0;
   InsideModal([&](HWND dlg) {
@@ -365,8 +372,8 @@ TEST_F(PlainDialogTest, CloseEndsWithTheProceduresResultAndReenablesTheOwner) {
     focusedInside = GetDlgCtrlID(GetFocus());
     seam::PressKey(dlg, seam::Key::AltF4);
   });
-  const INT_PTR result = DialogBoxParamA(reinterpret_cast<HINSTANCE>(instance), MAKEINTRESOURCEA(kPlainDialog),
-                                         owner.m_hWnd, PlainProc, 0);
+  const INT_PTR result = DialogBoxParamA(reinterpret_cast<HINSTANCE>(instance),
+                                         MAKEINTRESOURCEA(kPlainDialog), owner.m_hWnd, PlainProc, 0);
   EXPECT_EQ(result, 1);
   EXPECT_FALSE(ownerEnabledInside);
   EXPECT_EQ(focusedInside, IDOK);
@@ -398,8 +405,12 @@ TEST_F(WindowTextTest, TextCallsCopyAtMostCountMinusOneAndANul) {
       {"Pelmora 21.0", 12, "Pelmora 21.", 11},
       {"Pelmora 21.0", 1, "", 0},
       {"", 10, "", 0},
-      {"Gr\xC3\xBC\xC3\x9F" "e", 4, "Gr", 2},  // never half a character
-      {"Gr\xC3\xBC\xC3\x9F" "e", 5, "Gr\xC3\xBC", 4},
+      {"Gr\xC3\xBC\xC3\x9F"
+       "e",
+       4, "Gr", 2},  // never half a character
+      {"Gr\xC3\xBC\xC3\x9F"
+       "e",
+       5, "Gr\xC3\xBC", 4},
   };
   for (const CountCase& c : cases) {
     SCOPED_TRACE(std::string(c.text) + " / " + std::to_string(c.count));
@@ -413,7 +424,9 @@ TEST_F(WindowTextTest, TextCallsCopyAtMostCountMinusOneAndANul) {
   char untouched[4] = {'a', 'b', 'c', '\0'};
   EXPECT_EQ(GetWindowTextA(dialog.m_hWnd, untouched, 0), 0);
   EXPECT_STREQ(untouched, "abc");
-  EXPECT_EQ(seam::WindowText(dialog.m_hWnd), "Gr\xC3\xBC\xC3\x9F" "e");
+  EXPECT_EQ(seam::WindowText(dialog.m_hWnd),
+            "Gr\xC3\xBC\xC3\x9F"
+            "e");
 }
 
 TEST_F(WindowTextTest, DialogItemCallsReachTheControls) {

@@ -46,12 +46,12 @@ class MenuDialog : public CDialog {
 };
 
 BEGIN_MESSAGE_MAP(MenuDialog, CDialog)
-  ON_COMMAND(kCmdToggle, &MenuDialog::OnToggle)
-  ON_COMMAND(kCmdEditor, &MenuDialog::OnEditor)
-  ON_COMMAND(kCmdAbout, &MenuDialog::OnAbout)
-  ON_WM_SYSCOMMAND()
-  ON_WM_PAINT()
-  ON_WM_QUERYDRAGICON()
+ON_COMMAND(kCmdToggle, &MenuDialog::OnToggle)
+ON_COMMAND(kCmdEditor, &MenuDialog::OnEditor)
+ON_COMMAND(kCmdAbout, &MenuDialog::OnAbout)
+ON_WM_SYSCOMMAND()
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
 END_MESSAGE_MAP()
 
 using MenuTest = WindowTest;
@@ -59,7 +59,8 @@ using MenuTest = WindowTest;
 TEST_F(MenuTest, TheMenuBarComesFromTheTemplateWithHelpAtTheRight) {
   MenuDialog dialog;
   ASSERT_TRUE(dialog.Create(kMenuDialog));
-  EXPECT_EQ(seam::MenuBarTexts(dialog.m_hWnd), (std::vector<std::string>{"&File", "Editor    ", "&Options", "Help"}));
+  EXPECT_EQ(seam::MenuBarTexts(dialog.m_hWnd),
+            (std::vector<std::string>{"&File", "Editor    ", "&Options", "Help"}));
   CMenu* menu = dialog.GetMenu();
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->GetMenuItemCount(), 4);
@@ -79,12 +80,12 @@ TEST_F(MenuTest, TheMenuBarComesFromTheTemplateWithHelpAtTheRight) {
 TEST_F(MenuTest, ChoosingAMenuItemSendsItsCommand) {
   MenuDialog dialog;
   ASSERT_TRUE(dialog.Create(kMenuDialog));
-  seam::ChooseMenuCommand(dialog.m_hWnd, kCmdToggle);    // nested pop-up
-  seam::ChooseMenuCommand(dialog.m_hWnd, kCmdEditor);    // a command on the bar itself
-  seam::ChooseMenuCommand(dialog.m_hWnd, kCmdAbout);     // the right-justified pop-up
-  seam::ChooseMenuCommand(dialog.m_hWnd, kCmdExit);      // not mapped: nothing happens
+  seam::ChooseMenuCommand(dialog.m_hWnd, kCmdToggle);  // nested pop-up
+  seam::ChooseMenuCommand(dialog.m_hWnd, kCmdEditor);  // a command on the bar itself
+  seam::ChooseMenuCommand(dialog.m_hWnd, kCmdAbout);   // the right-justified pop-up
+  seam::ChooseMenuCommand(dialog.m_hWnd, kCmdExit);    // not mapped: nothing happens
   EnableMenuItem(GetMenu(dialog.m_hWnd), kCmdToggle, MF_GRAYED);
-  seam::ChooseMenuCommand(dialog.m_hWnd, kCmdToggle);    // greyed: cannot be chosen
+  seam::ChooseMenuCommand(dialog.m_hWnd, kCmdToggle);  // greyed: cannot be chosen
   EXPECT_EQ(dialog.log, (std::vector<std::string>{"toggle", "editor", "about"}));
 }
 
@@ -116,7 +117,8 @@ TEST_F(MenuTest, TheSystemMenuHasTheStandardItemsAndTakesAppendedOnes) {
   ASSERT_NE(system, nullptr);
   const std::vector<UINT> standard = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, 0, SC_CLOSE};
   ASSERT_EQ(system->GetMenuItemCount(), static_cast<int>(standard.size()));
-  for (std::size_t i = 0; i < standard.size(); ++i) EXPECT_EQ(system->GetMenuItemID(static_cast<int>(i)), standard[i]);
+  for (std::size_t i = 0; i < standard.size(); ++i)
+    EXPECT_EQ(system->GetMenuItemID(static_cast<int>(i)), standard[i]);
   EXPECT_EQ(dialog.GetSystemMenu(FALSE), system);
 
   CString about;
@@ -141,7 +143,8 @@ TEST_F(MenuTest, TheSystemMenuHasTheStandardItemsAndTakesAppendedOnes) {
   seam::ChooseSystemCommand(dialog.m_hWnd, 16);
   seam::ChooseSystemCommand(dialog.m_hWnd, SC_MAXIMIZE);  // greyed without a maximise box
   seam::ChooseSystemCommand(dialog.m_hWnd, SC_CLOSE);
-  EXPECT_EQ(dialog.log, (std::vector<std::string>{"syscommand 16", "syscommand " + std::to_string(SC_CLOSE)}));
+  EXPECT_EQ(dialog.log,
+            (std::vector<std::string>{"syscommand 16", "syscommand " + std::to_string(SC_CLOSE)}));
   seam::ProcessPending();
   EXPECT_FALSE(IsWindowVisible(dialog.m_hWnd));  // Close: WM_CLOSE, then IDCANCEL
 }
@@ -222,7 +225,7 @@ TEST(CStringTest, FindGivesTheFirstOccurrenceAtOrAfterTheStart) {
   };
   const std::vector<Case> cases = {
       {"abc", 0, 0}, {"abc", 1, 4}, {"abc", 5, -1}, {"ABC", 0, -1},  // case-sensitive
-      {"c a", 0, 2}, {"", 3, 3},   {"abc", 7, -1}, {"x", 99, -1},   // beyond the end
+      {"c a", 0, 2}, {"", 3, 3},    {"abc", 7, -1}, {"x", 99, -1},   // beyond the end
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.sub) + " @" + std::to_string(c.start));

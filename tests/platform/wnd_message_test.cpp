@@ -48,10 +48,10 @@ class BaseDialog : public CDialog {
 };
 
 BEGIN_MESSAGE_MAP(BaseDialog, CDialog)
-  ON_BN_CLICKED(kOther, &BaseDialog::OnBnClickedOther)
-  ON_MESSAGE(kUserPing, &BaseDialog::OnPing)
-  ON_WM_TIMER()
-  ON_WM_SYSCOMMAND()
+ON_BN_CLICKED(kOther, &BaseDialog::OnBnClickedOther)
+ON_MESSAGE(kUserPing, &BaseDialog::OnPing)
+ON_WM_TIMER()
+ON_WM_SYSCOMMAND()
 END_MESSAGE_MAP()
 
 // Derived: overrides OnOK, maps its own IDCANCEL-free entries, and a list
@@ -70,10 +70,10 @@ class DerivedDialog : public BaseDialog {
 };
 
 BEGIN_MESSAGE_MAP(DerivedDialog, BaseDialog)
-  ON_BN_CLICKED(kThird, &DerivedDialog::OnBnClickedThird)
-  ON_LBN_DBLCLK(kList, &DerivedDialog::OnLbnDblclkList)
-  ON_COMMAND(kCmdOpen, &DerivedDialog::OnFirstOfTwo)
-  ON_COMMAND(kCmdOpen, &DerivedDialog::OnSecondOfTwo)
+ON_BN_CLICKED(kThird, &DerivedDialog::OnBnClickedThird)
+ON_LBN_DBLCLK(kList, &DerivedDialog::OnLbnDblclkList)
+ON_COMMAND(kCmdOpen, &DerivedDialog::OnFirstOfTwo)
+ON_COMMAND(kCmdOpen, &DerivedDialog::OnSecondOfTwo)
 END_MESSAGE_MAP()
 
 // ------------------------------------------------------------ message maps
@@ -91,11 +91,11 @@ TEST_F(MessageMapTest, CommandsGoByIdAndNotificationCodeThroughTheMapChain) {
   };
   const std::vector<Case> cases = {
       {kThird, BN_CLICKED, {"derived third"}},
-      {kOther, BN_CLICKED, {"base other"}},             // the base class's map
-      {kOther, BN_DOUBLECLICKED, {}},                   // another code: no entry
+      {kOther, BN_CLICKED, {"base other"}},  // the base class's map
+      {kOther, BN_DOUBLECLICKED, {}},        // another code: no entry
       {kList, LBN_DBLCLK, {"derived list dblclk"}},
       {kList, LBN_SELCHANGE, {}},
-      {IDOK, BN_CLICKED, {"derived ok"}},               // CDialog's entry, the override runs
+      {IDOK, BN_CLICKED, {"derived ok"}},                 // CDialog's entry, the override runs
       {static_cast<WORD>(kCmdOpen), 0, {"first entry"}},  // the first matching entry wins
   };
   for (const Case& c : cases) {
@@ -145,10 +145,10 @@ TEST_F(MessageMapTest, DefaultOfSysCommandDoesWhatTheSystemMenuSays) {
   EXPECT_TRUE(IsWindowVisible(dialog.m_hWnd));
   seam::ProcessPending();
   EXPECT_FALSE(IsWindowVisible(dialog.m_hWnd));
-  EXPECT_EQ(dialog.log, (std::vector<std::string>{"syscommand " + std::to_string(SC_MINIMIZE),
-                                                  "syscommand " + std::to_string(SC_RESTORE),
-                                                  "syscommand " + std::to_string(SC_MOVE),
-                                                  "syscommand " + std::to_string(SC_CLOSE)}));
+  EXPECT_EQ(dialog.log,
+            (std::vector<std::string>{
+                "syscommand " + std::to_string(SC_MINIMIZE), "syscommand " + std::to_string(SC_RESTORE),
+                "syscommand " + std::to_string(SC_MOVE), "syscommand " + std::to_string(SC_CLOSE)}));
 }
 
 TEST_F(MessageMapTest, FromHandleGivesTheAttachedObjectOrALastingWrapper) {
@@ -208,7 +208,8 @@ TEST_F(QueueTest, APumpInsideAHandlerDispatchesAQueuedClickReentrantly) {
     dialog.log.push_back("other ends");
   };
   seam::Click(dlg, kOther);
-  EXPECT_EQ(dialog.log, (std::vector<std::string>{"base other", "pump", "ping 7", "derived third", "other ends"}));
+  EXPECT_EQ(dialog.log,
+            (std::vector<std::string>{"base other", "pump", "ping 7", "derived third", "other ends"}));
 }
 
 TEST_F(QueueTest, QueuedClicksAndPostedMessagesKeepTheirOrder) {
@@ -327,7 +328,8 @@ TEST_F(MessageBoxTest, BoxesTakeTheQueuedAnswersAndAreRecorded) {
   BaseDialog dialog;
   ASSERT_TRUE(dialog.Create(kModelessHidden));
   seam::AnswerNextMessageBox(IDYES);
-  EXPECT_EQ(dialog.MessageBox("Filename [x] already exists, REWRITE???", "Duplicate File Name", MB_YESNO), IDYES);
+  EXPECT_EQ(dialog.MessageBox("Filename [x] already exists, REWRITE???", "Duplicate File Name", MB_YESNO),
+            IDYES);
   EXPECT_EQ(MessageBoxA(nullptr, "No answer queued", "Q", MB_YESNO | MB_ICONEXCLAMATION), IDNO);
   EXPECT_EQ(MessageBoxA(nullptr, "Plain", nullptr, MB_OK | MB_ICONERROR), IDOK);
   EXPECT_EQ(MessageBoxA(nullptr, "Cancel?", "C", MB_OKCANCEL), IDCANCEL);

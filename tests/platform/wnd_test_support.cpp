@@ -11,12 +11,17 @@ constexpr DialogItemTemplate kKeysItems[] = {
     {ControlClass::Button, IDOK, "Send", kChild | BS_DEFPUSHBUTTON | WS_TABSTOP, 0, 7, 7, 50, 14},
     {ControlClass::Button, kOther, "Other", kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 60, 7, 50, 14},
     {ControlClass::Static, kLabel, "Name", kChild | SS_LEFT, 0, 7, 26, 30, 8},
-    {ControlClass::Edit, kEdit, "", kChild | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 0, 40, 24, kEditWidth, kEditHeight},
-    {ControlClass::Edit, kMemo, "", kChild | ES_MULTILINE | ES_WANTRETURN | WS_BORDER | WS_TABSTOP, 0, 7, 48, 120, 40},
-    {ControlClass::ListBox, kList, "", kChild | LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 0, 130, 48, 100, 40},
+    {ControlClass::Edit, kEdit, "", kChild | ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 0, 40, 24, kEditWidth,
+     kEditHeight},
+    {ControlClass::Edit, kMemo, "", kChild | ES_MULTILINE | ES_WANTRETURN | WS_BORDER | WS_TABSTOP, 0, 7, 48,
+     120, 40},
+    {ControlClass::ListBox, kList, "", kChild | LBS_NOTIFY | WS_BORDER | WS_VSCROLL | WS_TABSTOP, 0, 130, 48,
+     100, 40},
     {ControlClass::Button, kThird, "Third", kChild | BS_PUSHBUTTON | WS_TABSTOP, 0, 113, 7, 50, 14},
-    {ControlClass::Button, kDisabled, "Off", kChild | BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 0, 166, 7, 50, 14},
-    {ControlClass::Edit, kMultiNoReturn, "", kChild | ES_MULTILINE | WS_BORDER | WS_TABSTOP, 0, 7, 95, 120, 40},
+    {ControlClass::Button, kDisabled, "Off", kChild | BS_PUSHBUTTON | WS_TABSTOP | WS_DISABLED, 0, 166, 7, 50,
+     14},
+    {ControlClass::Edit, kMultiNoReturn, "", kChild | ES_MULTILINE | WS_BORDER | WS_TABSTOP, 0, 7, 95, 120,
+     40},
 };
 
 constexpr DialogItemTemplate kMenuItems[] = {
@@ -37,8 +42,10 @@ constexpr DialogItemTemplate kPlainItems[] = {
 constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
 
 constexpr DialogTemplate kDialogs[] = {
-    {kKeysDialog, "Keys Test", kKeysWidth, kKeysHeight, "MS Sans Serif", 8, kDialogStyle | WS_MINIMIZEBOX, 0, 0, kKeysItems},
-    {kMenuDialog, "Menu Test", 200, 100, "MS Sans Serif", 8, kDialogStyle | WS_VISIBLE, WS_EX_APPWINDOW, kMenu, kMenuItems},
+    {kKeysDialog, "Keys Test", kKeysWidth, kKeysHeight, "MS Sans Serif", 8, kDialogStyle | WS_MINIMIZEBOX, 0,
+     0, kKeysItems},
+    {kMenuDialog, "Menu Test", 200, 100, "MS Sans Serif", 8, kDialogStyle | WS_VISIBLE, WS_EX_APPWINDOW,
+     kMenu, kMenuItems},
     {kModelessShown, "Shown", 150, 60, "MS Sans Serif", 8, kDialogStyle | WS_VISIBLE, 0, 0, kModelessItems},
     {kModelessHidden, "Hidden", 150, 60, "MS Sans Serif", 8, kDialogStyle, 0, 0, kModelessItems},
     {kPlainDialog, "Plain", 150, 60, "Courier New", 9, kDialogStyle, 0, 0, kPlainItems},

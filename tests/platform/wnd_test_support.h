@@ -23,13 +23,13 @@ inline constexpr int kPlainDialog = 930;     // for DialogBoxParamA
 inline constexpr int kMissingTemplate = 999;
 
 // Controls of kKeysDialog (template order).
-inline constexpr int kOther = 901;       // push button
-inline constexpr int kEdit = 902;        // single-line edit
-inline constexpr int kMemo = 903;        // multi-line, ES_WANTRETURN
-inline constexpr int kList = 904;        // list box
-inline constexpr int kLabel = -1;        // static
-inline constexpr int kThird = 906;       // push button
-inline constexpr int kDisabled = 907;    // push button, WS_DISABLED
+inline constexpr int kOther = 901;          // push button
+inline constexpr int kEdit = 902;           // single-line edit
+inline constexpr int kMemo = 903;           // multi-line, ES_WANTRETURN
+inline constexpr int kList = 904;           // list box
+inline constexpr int kLabel = -1;           // static
+inline constexpr int kThird = 906;          // push button
+inline constexpr int kDisabled = 907;       // push button, WS_DISABLED
 inline constexpr int kMultiNoReturn = 908;  // multi-line without ES_WANTRETURN
 
 // Dialog sizes in dialog units (kKeysDialog) and one control's.

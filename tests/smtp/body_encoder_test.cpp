@@ -49,9 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BodyCase{"one\r\n.\r\n.\r\n", "one\r\n. \r\n. \r\n"},
                     // Only a single dot between two CR LF pairs.
                     BodyCase{"one\r\n..\r\ntwo", "one\r\n..\r\ntwo"},
-                    BodyCase{"one\r\n.x\r\ntwo", "one\r\n.x\r\ntwo"},
-                    BodyCase{"one\n.\ntwo", "one\n.\ntwo"}, BodyCase{"one\n.\r\ntwo", "one\n.\r\ntwo"},
-                    BodyCase{"one\r\n.\ntwo", "one\r\n.\ntwo"},
+                    BodyCase{"one\r\n.x\r\ntwo", "one\r\n.x\r\ntwo"}, BodyCase{"one\n.\ntwo", "one\n.\ntwo"},
+                    BodyCase{"one\n.\r\ntwo", "one\n.\r\ntwo"}, BodyCase{"one\r\n.\ntwo", "one\r\n.\ntwo"},
                     // The history starts empty: a dot on the first line stays.
                     BodyCase{".\r\nabc", ".\r\nabc"}, BodyCase{"\r\n.\r\n", "\r\n. \r\n"},
                     BodyCase{"\n.\r\n", "\n.\r\n"},

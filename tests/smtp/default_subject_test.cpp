@@ -25,23 +25,21 @@ TEST_P(DefaultSubjectTest, GivesTheTitle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, DefaultSubjectTest,
-    testing::Values(
-        TitleCase{"Default (To use file name as subject, do not change this line)", "/home/op/Data/W1AW.txt",
-                  "W1AW", true},
-        TitleCase{"Default", "/srv/traffic/QST.NEWS.TXT", "QST", true},
-        TitleCase{"default", "/srv/traffic/QST.NEWS.TXT", "default", false},
-        TitleCase{"default bulletin", "/x/y.txt", "default bulletin", false},
-        TitleCase{"Default", "NOTES", "NOTES", true},
-        TitleCase{"Default", "AutoStartMail/ARRL BULLETIN.txt", "ARRL BULLETIN", true},
-        TitleCase{"Default", "/home/op/.hidden", "", true},
-        TitleCase{"Default", "/data.v2/old.dir/MSG", "MSG", true},
-        TitleCase{"Default", "/data.v2/old.dir/", "", true},
-        TitleCase{"Default", "C:\\Mail\\NEWS.TXT", "C:\\Mail\\NEWS", true},
-        TitleCase{"DefaultXYZ", "/a/b.c", "b", true},
-        TitleCase{" Default", "/a/b.c", " Default", false},
-        TitleCase{"Defaul", "/a/b.c", "Defaul", false},
-        TitleCase{"", "/a/b.c", "", false},
-        TitleCase{"WEATHER NET", "/a/b.c", "WEATHER NET", false}));
+    testing::Values(TitleCase{"Default (To use file name as subject, do not change this line)",
+                              "/home/op/Data/W1AW.txt", "W1AW", true},
+                    TitleCase{"Default", "/srv/traffic/QST.NEWS.TXT", "QST", true},
+                    TitleCase{"default", "/srv/traffic/QST.NEWS.TXT", "default", false},
+                    TitleCase{"default bulletin", "/x/y.txt", "default bulletin", false},
+                    TitleCase{"Default", "NOTES", "NOTES", true},
+                    TitleCase{"Default", "AutoStartMail/ARRL BULLETIN.txt", "ARRL BULLETIN", true},
+                    TitleCase{"Default", "/home/op/.hidden", "", true},
+                    TitleCase{"Default", "/data.v2/old.dir/MSG", "MSG", true},
+                    TitleCase{"Default", "/data.v2/old.dir/", "", true},
+                    TitleCase{"Default", "C:\\Mail\\NEWS.TXT", "C:\\Mail\\NEWS", true},
+                    TitleCase{"DefaultXYZ", "/a/b.c", "b", true},
+                    TitleCase{" Default", "/a/b.c", " Default", false},
+                    TitleCase{"Defaul", "/a/b.c", "Defaul", false}, TitleCase{"", "/a/b.c", "", false},
+                    TitleCase{"WEATHER NET", "/a/b.c", "WEATHER NET", false}));
 
 TEST(DefaultSubject, LongTitlesAreCutWithoutSplittingACharacter) {
   // 254 letters and a two-byte character: the character does not fit.

@@ -19,12 +19,17 @@ using Lines = std::vector<std::string>;
 
 std::string Header(const std::string& subject, const std::string& from = "K1ABC",
                    const std::string& to = "w1aw@127.0.0.1") {
-  return std::string(kDateLine) + "\r\nFrom: " + from + "\r\nTo: " + to + "\r\nSubject: " + subject + "\r\n\r\n";
+  return std::string(kDateLine) + "\r\nFrom: " + from + "\r\nTo: " + to + "\r\nSubject: " + subject +
+         "\r\n\r\n";
 }
 
 // The log lines from "Sending" to the second total.
 Lines TransferLog(const std::string& path, const std::string& subject, long inFile, long sent) {
-  return {"Sending " + path, kDateLine, "From: K1ABC", "To: w1aw@127.0.0.1", "Subject: " + subject,
+  return {"Sending " + path,
+          kDateLine,
+          "From: K1ABC",
+          "To: w1aw@127.0.0.1",
+          "Subject: " + subject,
           "Total of " + std::to_string(inFile) + " characters in file",
           "Total of " + std::to_string(sent) + " characters successfully sent"};
 }
@@ -55,7 +60,8 @@ TEST_P(BodyTest, SendsTheTextModeBodyWithTheLoneDotRule) {
   const auto session = RunSession();
   ASSERT_EQ(session.messages.size(), 1u);
   EXPECT_EQ(session.messages[0], Header("BODY") + GetParam().body);
-  EXPECT_EQ(Slice(LogTexts(), "Sending " + path, 7), TransferLog(path, "BODY", GetParam().inFile, GetParam().inFile));
+  EXPECT_EQ(Slice(LogTexts(), "Sending " + path, 7),
+            TransferLog(path, "BODY", GetParam().inFile, GetParam().inFile));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -65,7 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
                     BodyCase{"LoneDotBetweenCrCrLf", "a\r\r\n.\r\r\nb", "a\r\n. \r\nb", 8},
                     BodyCase{"LoneDotInCrLfFileIsNotTouched", "a\r\n.\r\nb", "a\n.\nb", 5},
                     BodyCase{"DotWithTextUnchanged", "a\r\r\n.x\r\r\n..\r\r\n", "a\r\n.x\r\n..\r\n", 11},
-                    BodyCase{"CtrlZEndsTheBody", "abc\x1A" "def", "abc", 3},
+                    BodyCase{"CtrlZEndsTheBody",
+                             "abc\x1A"
+                             "def",
+                             "abc", 3},
                     BodyCase{"NulIsLeftOut", "ab\0cd\0"s, "abcd", 4},
                     BodyCase{"NulCannotHideALoneDot", "a\r\r\n.\0\r\r\nb"s, "a\r\n. \r\nb", 8},
                     BodyCase{"LoneCrAtTheEnd", "end\r", "end\r", 4}),
@@ -96,7 +105,8 @@ TEST_F(SmtpSessionTest, LoneDotLineGivesTheSameBytesWhereverTheReadsDivideIt) {
     const std::string title = "AT" + std::to_string(503 + i);
     EXPECT_EQ(session.messages[i], Header(title) + files[i].second) << title;
     const long total = static_cast<long>(files[i].second.size());
-    EXPECT_EQ(Slice(LogTexts(), "Sending " + files[i].first, 7), TransferLog(files[i].first, title, total, total));
+    EXPECT_EQ(Slice(LogTexts(), "Sending " + files[i].first, 7),
+              TransferLog(files[i].first, title, total, total));
   }
 }
 
@@ -105,7 +115,8 @@ TEST_F(SmtpSessionTest, ALargeFileGoesOutWhole) {
   std::string file;
   std::string body;
   for (int i = 0; file.size() < 1500000; ++i) {
-    std::string line = (i % 7 == 3) ? "." : (i % 11 == 5 ? ".." + std::to_string(i) : "LINE " + std::to_string(i));
+    std::string line =
+        (i % 7 == 3) ? "." : (i % 11 == 5 ? ".." + std::to_string(i) : "LINE " + std::to_string(i));
     if (i > 0) {
       file += "\r\r\n";
       body += "\r\n";
@@ -189,11 +200,13 @@ TEST_F(SmtpSessionTest, MissingHeadFileEndsTheSessionWithQuit) {
   EXPECT_TRUE(session.messages.empty());
   EXPECT_EQ(session.received, "HELO from " + local +
                                   "\r\nMAIL FROM:<Pelmora_21p0@127.0.0.1>\r\nRCPT TO:<w1aw@127.0.0.1>\r\n"
-                                  "DATA w1aw@127.0.0.1\r\nQUIT " + local + "\r\n");
+                                  "DATA w1aw@127.0.0.1\r\nQUIT " +
+                                  local + "\r\n");
   const Lines log = LogTexts();
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(Lines(log.end() - 3, log.end()),
-            (Lines{"354 end data with <CR><LF>.<CR><LF>", "Unable to open " + missing + ", quitting", "QUIT " + local}));
+            (Lines{"354 end data with <CR><LF>.<CR><LF>", "Unable to open " + missing + ", quitting",
+                   "QUIT " + local}));
   EXPECT_EQ(QueueItems(), (Lines{second, third}));
   EXPECT_EQ(win::test::WsaStartupCount(), 0);
 }

@@ -25,8 +25,8 @@ INSTANTIATE_TEST_SUITE_P(
                     ReplyCodeCase{"[WSA Error]", 0}, ReplyCodeCase{"[Socket Closed]", 0},
                     ReplyCodeCase{"OK 250", 0}, ReplyCodeCase{"-12 odd", -12}, ReplyCodeCase{"+7", 7},
                     ReplyCodeCase{"-", 0}, ReplyCodeCase{"+ 250", 0}, ReplyCodeCase{"2a50", 2},
-                    ReplyCodeCase{"99999999999999 big", INT_MAX},
-                    ReplyCodeCase{"-99999999999999", INT_MIN}, ReplyCodeCase{"0250", 250}));
+                    ReplyCodeCase{"99999999999999 big", INT_MAX}, ReplyCodeCase{"-99999999999999", INT_MIN},
+                    ReplyCodeCase{"0250", 250}));
 
 TEST(ParseReplyCode, NullReplyHasNoCode) { EXPECT_EQ(ParseReplyCode(nullptr), 0); }
 

@@ -131,9 +131,10 @@ TEST_F(ReplyReaderTest, LogWinsockErrorTakesTheLastErrorForZero) {
   win::WSASetLastError(0);
   Dialog().LogWinsockError(0);
   Dialog().LogWinsockError(10047);
-  EXPECT_EQ(LogTexts(), (Lines{"WSAECONNREFUSED - Connection refused. The attempt to connect was forcefully rejected. ",
-                               "Error Code 11001", "Error Code 0",
-                               "WSAEAFNOSUPPORT  - Address family not supported by protocol family."}));
+  EXPECT_EQ(LogTexts(),
+            (Lines{"WSAECONNREFUSED - Connection refused. The attempt to connect was forcefully rejected. ",
+                   "Error Code 11001", "Error Code 0",
+                   "WSAEAFNOSUPPORT  - Address family not supported by protocol family."}));
 }
 
 }  // namespace

@@ -24,9 +24,10 @@ TEST(ScriptedSmtpServer, AnswersTheDefaultDialogueAndRecordsEveryByte) {
   LoopbackClient client(server.Port());
   ASSERT_TRUE(client.Connected());
   EXPECT_EQ(client.ReceiveLine(kWait), "220 rtty.test ESMTP scripted\r\n");
-  const std::pair<const char*, const char*> steps[] = {
-      {"HELO from me\r\n", "250 "}, {"MAIL FROM:<a@b>\r\n", "250 "}, {"rcpt TO:<c@d>\r\n", "250 "},
-      {"DATA c@d\r\n", "354 "}};
+  const std::pair<const char*, const char*> steps[] = {{"HELO from me\r\n", "250 "},
+                                                       {"MAIL FROM:<a@b>\r\n", "250 "},
+                                                       {"rcpt TO:<c@d>\r\n", "250 "},
+                                                       {"DATA c@d\r\n", "354 "}};
   for (const auto& [command, reply] : steps) {
     ASSERT_TRUE(client.Send(command));
     EXPECT_EQ(client.ReceiveLine(kWait).substr(0, 4), reply) << command;
@@ -50,7 +51,7 @@ TEST(ScriptedSmtpServer, AnswersTheDefaultDialogueAndRecordsEveryByte) {
   ASSERT_EQ(session.messages.size(), 1u);
   EXPECT_EQ(session.messages[0], "Subject: x\r\n\r\nbody\r\n. \r\nmore");
   ASSERT_EQ(session.commands.size(), 7u);
-  const SmtpEvent events[] = {SmtpEvent::Helo, SmtpEvent::Mail, SmtpEvent::Rcpt, SmtpEvent::Data,
+  const SmtpEvent events[] = {SmtpEvent::Helo,      SmtpEvent::Mail, SmtpEvent::Rcpt, SmtpEvent::Data,
                               SmtpEvent::EndOfData, SmtpEvent::Rset, SmtpEvent::Quit};
   for (std::size_t i = 0; i < 7; ++i) {
     EXPECT_EQ(session.commands[i].event, events[i]) << i;
@@ -68,7 +69,8 @@ TEST(ScriptedSmtpServer, SplitGreetingArrivesInSeparateReceives) {
 }
 
 TEST(ScriptedSmtpServer, DelayedAndMissingGreetings) {
-  ScriptedSmtpServer server(SmtpScript().On(SmtpEvent::Greeting, ScriptedReply::Say("220 late").After(300ms)));
+  ScriptedSmtpServer server(
+      SmtpScript().On(SmtpEvent::Greeting, ScriptedReply::Say("220 late").After(300ms)));
   {
     LoopbackClient client(server.Port());
     EXPECT_EQ(client.ReceiveOnce(100ms), "");

@@ -46,7 +46,8 @@ TEST_P(FirstWordTest, TakesTheFirstWord) {
 
 INSTANTIATE_TEST_SUITE_P(Addresses, FirstWordTest,
                          testing::Values(WordCase{"127.0.0.1", "127.0.0.1"},
-                                         WordCase{"   mail.example.org  backup.example.org", "mail.example.org"},
+                                         WordCase{"   mail.example.org  backup.example.org",
+                                                  "mail.example.org"},
                                          WordCase{"\tlocalhost\tsecond", "localhost"}, WordCase{"", ""},
                                          WordCase{"    ", ""}, WordCase{"a", "a"}));
 
@@ -71,8 +72,8 @@ INSTANTIATE_TEST_SUITE_P(Ports, PortNumberTest,
                          testing::Values(PortCase{"25", 25}, PortCase{"0", 0}, PortCase{"", 0},
                                          PortCase{"smtp", 0}, PortCase{"65536", 0}, PortCase{"65561", 25},
                                          PortCase{"587 submission", 587}, PortCase{"2525abc", 2525},
-                                         PortCase{"  110", 110}, PortCase{"-1", 65535},
-                                         PortCase{"+25", 25}, PortCase{"65535", 65535},
+                                         PortCase{"  110", 110}, PortCase{"-1", 65535}, PortCase{"+25", 25},
+                                         PortCase{"65535", 65535},
                                          PortCase{"999999999999999999999999", 65535}));
 
 }  // namespace

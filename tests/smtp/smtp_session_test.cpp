@@ -18,7 +18,8 @@ namespace {
 using Lines = std::vector<std::string>;
 
 constexpr char kNotSocket[] = "WSAENOTSOCK - The descriptor is not a socket.";
-constexpr char kRefused[] = "WSAECONNREFUSED - Connection refused. The attempt to connect was forcefully rejected. ";
+constexpr char kRefused[] =
+    "WSAECONNREFUSED - Connection refused. The attempt to connect was forcefully rejected. ";
 
 // What a read on the closed socket logs: the wait's error and the marker.
 void AppendFailedRead(Lines& lines) {
@@ -48,26 +49,16 @@ TEST_F(SmtpSessionTest, OneMessageLogAndWireLineByLine) {
                                   "DATA w1aw@127.0.0.1\r\n" +
                                   header + "QST DE W1AW\nNR 1\n" + "\r\n.\r\n" +
                                   "RSET 250 2.0.0 queued as 42\r\n"
-                                  "QUIT " + local + "\r\n");
-  const Lines expected = Concat(ConnectedLog(), {"220 rtty.test ESMTP scripted",
-                                                 "HELO from " + local,
-                                                 "250 rtty.test hello",
-                                                 "MAIL FROM:<Pelmora_21p0@127.0.0.1>",
-                                                 "250 2.1.0 sender ok",
-                                                 "RCPT TO:<w1aw@127.0.0.1>",
-                                                 "250 2.1.5 recipient ok",
-                                                 "DATA w1aw@127.0.0.1",
-                                                 "354 end data with <CR><LF>.<CR><LF>",
-                                                 "Sending " + path,
-                                                 kDateLine,
-                                                 "From: K1ABC",
-                                                 "To: w1aw@127.0.0.1",
-                                                 "Subject: W1AW",
-                                                 "Total of 17 characters in file",
-                                                 "Total of 17 characters successfully sent",
-                                                 "250 2.0.0 queued as 42",
-                                                 "RSET 250 2.0.0 queued as 42",
-                                                 "QUIT " + local});
+                                  "QUIT " +
+                                  local + "\r\n");
+  const Lines expected =
+      Concat(ConnectedLog(),
+             {"220 rtty.test ESMTP scripted", "HELO from " + local, "250 rtty.test hello",
+              "MAIL FROM:<Pelmora_21p0@127.0.0.1>", "250 2.1.0 sender ok", "RCPT TO:<w1aw@127.0.0.1>",
+              "250 2.1.5 recipient ok", "DATA w1aw@127.0.0.1", "354 end data with <CR><LF>.<CR><LF>",
+              "Sending " + path, kDateLine, "From: K1ABC", "To: w1aw@127.0.0.1", "Subject: W1AW",
+              "Total of 17 characters in file", "Total of 17 characters successfully sent",
+              "250 2.0.0 queued as 42", "RSET 250 2.0.0 queued as 42", "QUIT " + local});
   EXPECT_EQ(LogTexts(), expected);
 
   // The day's log file holds the same lines, each ending in CR LF.
@@ -115,7 +106,8 @@ TEST_P(MessageCountTest, SendsAsManyMessagesAsTheModeAllows) {
   EXPECT_EQ(CountOf(commands, "RSET "), static_cast<int>(GetParam().messages));
   EXPECT_EQ(CountOf(commands, "QUIT "), 1);
   for (std::size_t i = 0; i < session.messages.size(); ++i) {
-    EXPECT_NE(session.messages[i].find("Subject: MSG" + std::to_string(i + 1) + "\r\n\r\nMESSAGE "), std::string::npos);
+    EXPECT_NE(session.messages[i].find("Subject: MSG" + std::to_string(i + 1) + "\r\n\r\nMESSAGE "),
+              std::string::npos);
   }
   // Each message sent went from the head to the tail.
   Lines rotated(queued.begin() + static_cast<long>(GetParam().messages), queued.end());
@@ -159,7 +151,8 @@ TEST_P(ForbiddenSenderSessionTest, RefusesWithABoxAndStopsMeteredMail) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Senders, ForbiddenSenderSessionTest,
-                         testing::Values("NoBody", "nobody", "NOBODY", "k1abc.NoBoDy@arrl.net", "SOMENOBODYHERE"));
+                         testing::Values("NoBody", "nobody", "NOBODY", "k1abc.NoBoDy@arrl.net",
+                                         "SOMENOBODYHERE"));
 
 struct MailboxCase {
   const char* serverText;
@@ -256,9 +249,9 @@ TEST_F(SmtpSessionTest, GreetingOtherThan220SendsNoHelo) {
   Server().SetScript(SmtpScript().On(SmtpEvent::Greeting, ScriptedReply::Say("554 no service here")));
   const std::string path = Queue("q/A.txt", "A");
   const auto session = RunSession();
-  Lines expected = Concat(ConnectedLog(), {"554 no service here", "Opening Greeting error, received 554 response",
-                                           kTimeoutLine, "[Socket Closed]",
-                                           "Timed out waiting for first HELO, socket vclosed"});
+  Lines expected = Concat(
+      ConnectedLog(), {"554 no service here", "Opening Greeting error, received 554 response", kTimeoutLine,
+                       "[Socket Closed]", "Timed out waiting for first HELO, socket vclosed"});
   for (int state = 2; state <= 4; ++state) AppendFailedRead(expected);
   expected.push_back("QUIT " + LocalName());
   EXPECT_EQ(LogTexts(), expected);
@@ -270,9 +263,9 @@ TEST_F(SmtpSessionTest, NoGreetingTimesOut) {
   Server().SetScript(SmtpScript().On(SmtpEvent::Greeting, ScriptedReply::Silence()));
   Queue("q/A.txt", "A");
   const auto session = RunSession();
-  Lines expected = Concat(ConnectedLog(), {kTimeoutLine, "[Socket Closed]",
-                                           "Timed out waiting for greeting, socket closed",
-                                           "unknown error, received [Socket Closed] response"});
+  Lines expected = Concat(ConnectedLog(),
+                          {kTimeoutLine, "[Socket Closed]", "Timed out waiting for greeting, socket closed",
+                           "unknown error, received [Socket Closed] response"});
   for (int state = 1; state <= 4; ++state) AppendFailedRead(expected);
   expected.push_back("QUIT " + LocalName());
   EXPECT_EQ(LogTexts(), expected);
@@ -321,11 +314,11 @@ TEST_F(SmtpSessionTest, RejectedRecipientTimesOutAndLaterPassesFailAtOnce) {
   const auto session = RunSession();
   const std::string local = LocalName();
 
-  Lines expected = Concat(ConnectedLog(), {"220 rtty.test ESMTP scripted", "HELO from " + local,
-                                           "250 rtty.test hello", "MAIL FROM:<Pelmora_21p0@127.0.0.1>",
-                                           "250 2.1.0 sender ok", "RCPT TO:<w1aw@127.0.0.1>",
-                                           "550 5.1.1 no such mailbox", kTimeoutLine, "[Socket Closed]",
-                                           "Timed out waiting for first DATA OK 354, socket closed"});
+  Lines expected =
+      Concat(ConnectedLog(), {"220 rtty.test ESMTP scripted", "HELO from " + local, "250 rtty.test hello",
+                              "MAIL FROM:<Pelmora_21p0@127.0.0.1>", "250 2.1.0 sender ok",
+                              "RCPT TO:<w1aw@127.0.0.1>", "550 5.1.1 no such mailbox", kTimeoutLine,
+                              "[Socket Closed]", "Timed out waiting for first DATA OK 354, socket closed"});
   for (int state = 1; state <= 4; ++state) AppendFailedRead(expected);
   expected.push_back("QUIT " + local);
   EXPECT_EQ(LogTexts(), expected);
@@ -354,7 +347,8 @@ TEST_F(SmtpSessionTest, RefusedConnectionLogsTheWinsockText) {
                           "Connection Failed"};
   EXPECT_EQ(LogTexts(), expected);
   // The trailing blank reaches the log file.
-  EXPECT_NE(ReadFile(TodaysLogFileName()).find(std::string(kLogStamp) + kRefused + "\r\n"), std::string::npos);
+  EXPECT_NE(ReadFile(TodaysLogFileName()).find(std::string(kLogStamp) + kRefused + "\r\n"),
+            std::string::npos);
   EXPECT_FALSE(seam::ControlReadOnly(Window(), IDC_SUBJECT));
   EXPECT_TRUE(seam::ControlEnabled(Window(), IDOK));
   EXPECT_EQ(win::test::WsaStartupCount(), 0);

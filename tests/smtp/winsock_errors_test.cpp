@@ -22,20 +22,25 @@ class WinsockTextTest : public testing::TestWithParam<TextCase> {};
 
 // The texts whose blanks are easy to lose: trailing blanks, two blanks before
 // or after the hyphen, and the one text without a closing full stop.
-TEST_P(WinsockTextTest, KeepsEveryBlank) {
-  EXPECT_EQ(LineOf(GetParam().code), GetParam().text);
-}
+TEST_P(WinsockTextTest, KeepsEveryBlank) { EXPECT_EQ(LineOf(GetParam().code), GetParam().text); }
 
 INSTANTIATE_TEST_SUITE_P(
     Tricky, WinsockTextTest,
     testing::Values(
-        TextCase{10061, "WSAECONNREFUSED - Connection refused. The attempt to connect was forcefully rejected. "},
+        TextCase{10061,
+                 "WSAECONNREFUSED - Connection refused. The attempt to connect was forcefully rejected. "},
         TextCase{10024, "WSAEMFILE -  Too many open files or message too long or too many open sockets."},
         TextCase{10047, "WSAEAFNOSUPPORT  - Address family not supported by protocol family."},
         TextCase{10053, "WSAECONNABORTED  - Software caused connection abort"},
-        TextCase{10064, "WSAEHOSTDOWN  - Host is down. A socket operation failed because the destination host was down."},
-        TextCase{10004, "WSAEINTR - Interrupted function call. The (blocking) Windows Socket 1.1 call was canceled. "},
-        TextCase{10013, "WSAEACCES - An attempt was made to access a socket in a way forbidden by its access permissions"},
+        TextCase{
+            10064,
+            "WSAEHOSTDOWN  - Host is down. A socket operation failed because the destination host was down."},
+        TextCase{
+            10004,
+            "WSAEINTR - Interrupted function call. The (blocking) Windows Socket 1.1 call was canceled. "},
+        TextCase{10013,
+                 "WSAEACCES - An attempt was made to access a socket in a way forbidden by its access "
+                 "permissions"},
         TextCase{10038, "WSAENOTSOCK - The descriptor is not a socket."},
         TextCase{10048, "WSAEADDRINUSE - The socket's local address is already in use."},
         TextCase{10049, "WSAEADDRNOTAVAIL - The remote address is not a valid address (such as ADDR_ANY)."},
@@ -52,8 +57,8 @@ TEST_P(WinsockOtherCodeTest, GivesErrorCodeWithTheNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Others, WinsockOtherCodeTest,
-                         testing::Values(0, -1, 11001, 11002, 11004, 10045, 10059, 10062, 10063, 10066,
-                                         10091, 10003, 10102, 2147483647));
+                         testing::Values(0, -1, 11001, 11002, 11004, 10045, 10059, 10062, 10063, 10066, 10091,
+                                         10003, 10102, 2147483647));
 
 TEST(WinsockErrorTexts, HasThirtyFourRowsEachNamedAfterItsConstant) {
   const auto rows = WinsockErrorTexts();

@@ -66,7 +66,8 @@ std::string LoopbackClient::ReceiveLine(std::chrono::milliseconds timeout) {
   const auto until = std::chrono::steady_clock::now() + timeout;
   std::string text;
   while (text.size() < 2 || text.compare(text.size() - 2, 2, "\r\n") != 0) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
     if (left.count() <= 0) break;
     bool closed = false;
     text += ReceiveOnce(left, &closed);

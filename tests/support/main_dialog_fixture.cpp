@@ -27,7 +27,8 @@ fs::path MakeUniqueDirectory() {
   std::error_code error;
   const fs::path base = fs::temp_directory_path(error);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const fs::path candidate = base / ("pelmora-test-" + std::to_string(random()) + "-" + std::to_string(attempt));
+    const fs::path candidate =
+        base / ("pelmora-test-" + std::to_string(random()) + "-" + std::to_string(attempt));
     if (fs::create_directory(candidate, error)) return candidate;
   }
   ADD_FAILURE() << "cannot make a temporary working directory";
@@ -88,7 +89,8 @@ std::string MainDialogFixture::WriteFile(const std::string& relativePath, const 
   return path.string();
 }
 
-void MainDialogFixture::WriteLines(const std::string& relativePath, const std::vector<std::string>& lines) const {
+void MainDialogFixture::WriteLines(const std::string& relativePath,
+                                   const std::vector<std::string>& lines) const {
   std::string bytes;
   for (const std::string& line : lines) bytes += line + "\r\n";
   WriteFile(relativePath, bytes);
@@ -211,7 +213,8 @@ std::string MainDialogFixture::TodaysLogFileName() const {
   const std::tm* local = win::_localtime64(&now);
   if (local == nullptr) return {};
   char name[32];
-  std::snprintf(name, sizeof name, "%04d%02d%02d.log", local->tm_year + 1900, local->tm_mon + 1, local->tm_mday);
+  std::snprintf(name, sizeof name, "%04d%02d%02d.log", local->tm_year + 1900, local->tm_mon + 1,
+                local->tm_mday);
   return name;
 }
 
@@ -252,7 +255,9 @@ void MainDialogFixture::ClearLog() const {
 
 void MainDialogTestAccess::OnOK(CPelmoraDlg& dlg) { dlg.OnOK(); }
 void MainDialogTestAccess::OnTimer(CPelmoraDlg& dlg, UINT_PTR id) { dlg.OnTimer(id); }
-void MainDialogTestAccess::OnBnClickedStartMeteredMail(CPelmoraDlg& dlg) { dlg.OnBnClickedStartMeteredMail(); }
+void MainDialogTestAccess::OnBnClickedStartMeteredMail(CPelmoraDlg& dlg) {
+  dlg.OnBnClickedStartMeteredMail();
+}
 void MainDialogTestAccess::OnCbnSelchangeServer(CPelmoraDlg& dlg) { dlg.OnCbnSelchangeServer(); }
 void MainDialogTestAccess::OnPaint(CPelmoraDlg& dlg) { dlg.OnPaint(); }
 HCURSOR MainDialogTestAccess::OnQueryDragIcon(CPelmoraDlg& dlg) { return dlg.OnQueryDragIcon(); }

@@ -31,7 +31,8 @@ RecordingPrograms::RecordingPrograms() {
   std::error_code error;
   const fs::path base = fs::temp_directory_path(error);
   for (int attempt = 0; attempt < 100 && folder_.empty(); ++attempt) {
-    const fs::path candidate = base / ("pelmora-programs-" + std::to_string(random()) + "-" + std::to_string(attempt));
+    const fs::path candidate =
+        base / ("pelmora-programs-" + std::to_string(random()) + "-" + std::to_string(attempt));
     if (fs::create_directory(candidate, error)) folder_ = candidate;
   }
   if (folder_.empty()) {
@@ -82,8 +83,8 @@ std::vector<std::vector<std::string>> RecordingPrograms::Starts(const std::strin
   return starts;
 }
 
-std::vector<std::vector<std::string>> RecordingPrograms::WaitForStarts(const std::string& name, std::size_t count,
-                                                                      std::chrono::milliseconds timeout) const {
+std::vector<std::vector<std::string>> RecordingPrograms::WaitForStarts(
+    const std::string& name, std::size_t count, std::chrono::milliseconds timeout) const {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   auto starts = Starts(name);
   while (starts.size() < count && std::chrono::steady_clock::now() < deadline) {

@@ -61,15 +61,24 @@ void SendAll(int connection, const std::string& bytes) {
 
 const char* SmtpEventName(SmtpEvent event) {
   switch (event) {
-    case SmtpEvent::Greeting: return "greeting";
-    case SmtpEvent::Helo: return "HELO";
-    case SmtpEvent::Mail: return "MAIL";
-    case SmtpEvent::Rcpt: return "RCPT";
-    case SmtpEvent::Data: return "DATA";
-    case SmtpEvent::EndOfData: return "end of data";
-    case SmtpEvent::Rset: return "RSET";
-    case SmtpEvent::Quit: return "QUIT";
-    case SmtpEvent::Other: return "other";
+    case SmtpEvent::Greeting:
+      return "greeting";
+    case SmtpEvent::Helo:
+      return "HELO";
+    case SmtpEvent::Mail:
+      return "MAIL";
+    case SmtpEvent::Rcpt:
+      return "RCPT";
+    case SmtpEvent::Data:
+      return "DATA";
+    case SmtpEvent::EndOfData:
+      return "end of data";
+    case SmtpEvent::Rset:
+      return "RSET";
+    case SmtpEvent::Quit:
+      return "QUIT";
+    case SmtpEvent::Other:
+      return "other";
   }
   return "?";
 }
@@ -201,9 +210,8 @@ bool ScriptedSmtpServer::WaitForEndedSessions(std::size_t count, Milliseconds ti
 
 bool ScriptedSmtpServer::WaitForReceived(std::size_t session, std::size_t bytes, Milliseconds timeout) const {
   std::unique_lock<std::mutex> lock(mutex_);
-  return changed_.wait_for(lock, timeout, [&] {
-    return session < sessions_.size() && sessions_[session].receivedCount >= bytes;
-  });
+  return changed_.wait_for(
+      lock, timeout, [&] { return session < sessions_.size() && sessions_[session].receivedCount >= bytes; });
 }
 
 std::size_t ScriptedSmtpServer::SessionCount() const {
@@ -282,14 +290,16 @@ void ScriptedSmtpServer::Serve(int connection, std::size_t index) {
   }
   std::map<SmtpEvent, int> seen;
   // The reply to the next occurrence of the event in this session.
-  auto replyTo = [&](SmtpEvent event) -> const ScriptedReply& { return script.ReplyFor(event, ++seen[event]); };
+  auto replyTo = [&](SmtpEvent event) -> const ScriptedReply& {
+    return script.ReplyFor(event, ++seen[event]);
+  };
 
   bool open = Answer(connection, replyTo(SmtpEvent::Greeting));
   bool byServer = !open;
   bool dataMode = false;
   int markerState = 0;
-  std::string pending;      // command bytes not yet ending in LF
-  std::string data;         // message data so far (kept only with keepBytes)
+  std::string pending;  // command bytes not yet ending in LF
+  std::string data;     // message data so far (kept only with keepBytes)
   std::size_t dataSize = 0;
   std::vector<char> chunk(kReceiveSize);
   auto idleSince = std::chrono::steady_clock::now();

@@ -86,8 +86,8 @@ struct SmtpSessionRecord {
   std::vector<SmtpCommand> commands;  // what the server recognised and answered
   std::vector<std::string> messages;  // the data of each message
   std::vector<std::size_t> messageSizes;
-  bool ended = false;                 // the connection is over
-  bool closedByServer = false;        // the script (or the idle limit) closed it
+  bool ended = false;           // the connection is over
+  bool closedByServer = false;  // the script (or the idle limit) closed it
 };
 
 class ScriptedSmtpServer {

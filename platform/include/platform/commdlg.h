@@ -17,10 +17,10 @@ inline constexpr DWORD OFN_EXPLORER = 0x00080000;
 // The parts of the Windows OPENFILENAME record that callers set.
 struct OPENFILENAMEA {
   HWND hwndOwner = nullptr;
-  const char* lpstrFilter = nullptr;   // "Name\0pattern\0...\0\0" (built from the class's filter)
+  const char* lpstrFilter = nullptr;  // "Name\0pattern\0...\0\0" (built from the class's filter)
   DWORD nFilterIndex = 1;
-  char* lpstrFile = nullptr;           // the caller's file buffer
-  DWORD nMaxFile = 0;                  // its size in bytes
+  char* lpstrFile = nullptr;  // the caller's file buffer
+  DWORD nMaxFile = 0;         // its size in bytes
   const char* lpstrInitialDir = nullptr;
   const char* lpstrTitle = nullptr;
   DWORD Flags = 0;
@@ -52,8 +52,8 @@ class CFileDialog : public CDialog {
   OPENFILENAMEA m_ofn;
 
  private:
-  std::string m_filterStorage;    // m_ofn.lpstrFilter points into it
-  std::string m_ownFileBuffer;    // used until the caller sets lpstrFile
+  std::string m_filterStorage;  // m_ofn.lpstrFilter points into it
+  std::string m_ownFileBuffer;  // used until the caller sets lpstrFile
   std::string m_defExt;
   std::string m_chosenName;
   std::string m_chosenPath;

@@ -43,7 +43,7 @@ constexpr std::size_t kStreamBufferSize = 4096;
 FILE* fopen(const char* path, const char* mode);
 int fclose(FILE* stream);  // 0, or -1 (EOF) on a failure or a null stream
 int fflush(FILE* stream);
-int feof(FILE* stream);    // non-zero once a read has met the end of the text
+int feof(FILE* stream);  // non-zero once a read has met the end of the text
 int ferror(FILE* stream);
 void clearerr(FILE* stream);
 
@@ -51,7 +51,7 @@ void clearerr(FILE* stream);
 // always ends the text with a NUL. nullptr at the end of the text (nothing
 // read) or on an error; the rest of a long line comes with the next call.
 char* fgets(char* buffer, int count, FILE* stream);
-int fgetc(FILE* stream);   // the next character as unsigned char, or -1 (EOF)
+int fgetc(FILE* stream);  // the next character as unsigned char, or -1 (EOF)
 // Reads up to size * count bytes (on a text stream, bytes after translation)
 // and gives the number of whole items read.
 std::size_t fread(void* buffer, std::size_t size, std::size_t count, FILE* stream);
@@ -67,8 +67,8 @@ int vfprintf(FILE* stream, const char* format, std::va_list args) __attribute__(
 // ---------------------------------------------------------------------------
 // Folders and file status
 
-int _mkdir(const char* path);        // 0, or -1 (errno EEXIST, ENOENT, ...)
-int _chdir(const char* path);        // 0, or -1
+int _mkdir(const char* path);  // 0, or -1 (errno EEXIST, ENOENT, ...)
+int _chdir(const char* path);  // 0, or -1
 // The working directory into buffer (size bytes, NUL included); nullptr when
 // it does not fit (errno ERANGE). With a null buffer a block of at least size
 // bytes is allocated with malloc, to be released with free.
@@ -89,8 +89,8 @@ constexpr unsigned short _S_IEXEC = 0x0040;
 // what the name st_mtime turns into in a source that also includes the
 // POSIX <sys/stat.h> (whose macros rename it). Both hold the same value.
 struct _stat_time {
-    __time64_t tv_sec;
-    long tv_nsec;
+  __time64_t tv_sec;
+  long tv_nsec;
 };
 
 #pragma push_macro("st_atime")
@@ -100,20 +100,20 @@ struct _stat_time {
 #undef st_mtime
 #undef st_ctime
 struct _stat {
-    unsigned int st_dev;
-    unsigned short st_ino;
-    unsigned short st_mode;   // _S_IFDIR or _S_IFREG ... and the permission bits
-    short st_nlink;
-    short st_uid;
-    short st_gid;
-    unsigned int st_rdev;
-    long st_size;
-    __time64_t st_atime;
-    __time64_t st_mtime;
-    __time64_t st_ctime;
-    _stat_time st_atim;
-    _stat_time st_mtim;
-    _stat_time st_ctim;
+  unsigned int st_dev;
+  unsigned short st_ino;
+  unsigned short st_mode;  // _S_IFDIR or _S_IFREG ... and the permission bits
+  short st_nlink;
+  short st_uid;
+  short st_gid;
+  unsigned int st_rdev;
+  long st_size;
+  __time64_t st_atime;
+  __time64_t st_mtime;
+  __time64_t st_ctime;
+  _stat_time st_atim;
+  _stat_time st_mtim;
+  _stat_time st_ctim;
 };
 #pragma pop_macro("st_ctime")
 #pragma pop_macro("st_mtime")
@@ -141,21 +141,21 @@ constexpr DWORD ERROR_INVALID_PARAMETER = 87;
 constexpr DWORD ERROR_FILENAME_EXCED_RANGE = 206;
 
 struct FILETIME {
-    DWORD dwLowDateTime;
-    DWORD dwHighDateTime;
+  DWORD dwLowDateTime;
+  DWORD dwHighDateTime;
 };
 
 struct WIN32_FIND_DATAA {
-    DWORD dwFileAttributes;
-    FILETIME ftCreationTime;
-    FILETIME ftLastAccessTime;
-    FILETIME ftLastWriteTime;
-    DWORD nFileSizeHigh;
-    DWORD nFileSizeLow;
-    DWORD dwReserved0;
-    DWORD dwReserved1;
-    char cFileName[MAX_PATH];       // the entry's name, without its folder
-    char cAlternateFileName[14];    // always empty: there are no short names
+  DWORD dwFileAttributes;
+  FILETIME ftCreationTime;
+  FILETIME ftLastAccessTime;
+  FILETIME ftLastWriteTime;
+  DWORD nFileSizeHigh;
+  DWORD nFileSizeLow;
+  DWORD dwReserved0;
+  DWORD dwReserved1;
+  char cFileName[MAX_PATH];     // the entry's name, without its folder
+  char cAlternateFileName[14];  // always empty: there are no short names
 };
 
 inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(-1));

@@ -17,7 +17,7 @@ DWORD CheckMenuItem(HMENU menu, UINT idOrPos, UINT check);
 // MF_CHECKED, MF_GRAYED, MF_POPUP, MF_SEPARATOR bits of the item, or (UINT)-1.
 UINT GetMenuState(HMENU menu, UINT idOrPos, UINT flags);
 int GetMenuItemCount(HMENU menu);
-UINT GetMenuItemID(HMENU menu, int pos);       // (UINT)-1 for pop-ups
+UINT GetMenuItemID(HMENU menu, int pos);  // (UINT)-1 for pop-ups
 HMENU GetSubMenu(HMENU menu, int pos);
 int GetMenuStringA(HMENU menu, UINT idOrPos, char* buffer, int count, UINT flags);
 BOOL EnableMenuItem(HMENU menu, UINT idOrPos, UINT enable);
@@ -29,7 +29,9 @@ class CMenu {
   static CMenu* FromHandle(HMENU menu);  // a lasting wrapper per handle; nullptr for null
   HMENU GetSafeHmenu() const { return m_hMenu; }
   operator HMENU() const { return m_hMenu; }
-  BOOL AppendMenu(UINT flags, UINT_PTR id = 0, const char* text = nullptr) { return AppendMenuA(m_hMenu, flags, id, text); }
+  BOOL AppendMenu(UINT flags, UINT_PTR id = 0, const char* text = nullptr) {
+    return AppendMenuA(m_hMenu, flags, id, text);
+  }
   UINT CheckMenuItem(UINT idOrPos, UINT check) { return ::CheckMenuItem(m_hMenu, idOrPos, check); }
   UINT GetMenuState(UINT idOrPos, UINT flags) const { return ::GetMenuState(m_hMenu, idOrPos, flags); }
   int GetMenuItemCount() const { return ::GetMenuItemCount(m_hMenu); }

@@ -14,7 +14,9 @@ LRESULT DispatchMessageA(const MSG* msg);
 // Puts a message at the end of the thread's queue; it is dispatched by the
 // next pump or modal loop. FALSE for an invalid window.
 BOOL PostMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
-inline BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) { return PostMessageA(hWnd, msg, wParam, lParam); }
+inline BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return PostMessageA(hWnd, msg, wParam, lParam);
+}
 
 using TIMERPROC = void (*)(HWND, UINT, UINT_PTR, DWORD);
 // Starts (or restarts: a running id is replaced) timer `id` of the window; each

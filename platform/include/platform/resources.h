@@ -15,9 +15,9 @@ enum class ControlClass { Button, Edit, Static, ListBox, ComboBox };
 // One control of a dialog template. Position and size are in dialog units.
 struct DialogItemTemplate {
   ControlClass cls;
-  int id;              // IDC_STATIC (-1) for statics and group boxes
-  const char* text;    // caption, or "" (for SS_ICON statics: the icon id as text, e.g. "#128")
-  DWORD style;         // WS_* | BS_*/ES_*/SS_*/LBS_*/CBS_* (WS_CHILD|WS_VISIBLE implied)
+  int id;            // IDC_STATIC (-1) for statics and group boxes
+  const char* text;  // caption, or "" (for SS_ICON statics: the icon id as text, e.g. "#128")
+  DWORD style;       // WS_* | BS_*/ES_*/SS_*/LBS_*/CBS_* (WS_CHILD|WS_VISIBLE implied)
   DWORD exStyle;
   short x, y, cx, cy;
   // Multi-line edits only: wrap at this many columns of the font instead of
@@ -33,12 +33,12 @@ inline constexpr DWORD kItemExHidden = 0x80000000;
 struct DialogTemplate {
   int id;
   const char* caption;
-  short cx, cy;           // dialog units
-  const char* fontName;   // e.g. "MS Sans Serif"
+  short cx, cy;          // dialog units
+  const char* fontName;  // e.g. "MS Sans Serif"
   int pointSize;
-  DWORD style;            // WS_*, DS_*
-  DWORD exStyle;          // WS_EX_*
-  int menuId;             // 0 for none
+  DWORD style;                                // WS_*, DS_*
+  DWORD exStyle;                              // WS_EX_*
+  int menuId;                                 // 0 for none
   std::span<const DialogItemTemplate> items;  // template order = tab order
 };
 
@@ -46,8 +46,8 @@ struct DialogTemplate {
 // MF_SEPARATOR in flags and no text.
 struct MenuItemTemplate {
   const char* text;
-  UINT id;        // command id (0 for pop-ups and separators)
-  UINT flags;     // MF_POPUP, MF_SEPARATOR, MFT_RIGHTJUSTIFY, MF_CHECKED, MF_GRAYED
+  UINT id;     // command id (0 for pop-ups and separators)
+  UINT flags;  // MF_POPUP, MF_SEPARATOR, MFT_RIGHTJUSTIFY, MF_CHECKED, MF_GRAYED
   std::span<const MenuItemTemplate> children;
 };
 

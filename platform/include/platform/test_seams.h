@@ -50,9 +50,9 @@ void SetTestMode(bool on);
 struct MessageBoxRecord {
   std::string text;
   std::string caption;
-  UINT type = 0;       // MB_* bits as given
+  UINT type = 0;  // MB_* bits as given
   HWND owner = nullptr;
-  int result = 0;      // what the box returned
+  int result = 0;  // what the box returned
 };
 // The next box returns `result`. Without a queued answer a box returns IDOK
 // for MB_OK, IDNO for MB_YESNO / MB_YESNOCANCEL, IDCANCEL for MB_OKCANCEL.
@@ -68,7 +68,7 @@ struct FileDialogRecord {
   bool open = true;
   std::string title;
   std::string initialDir;
-  std::string filter;   // as given to the class ("Name|pattern|...|")
+  std::string filter;  // as given to the class ("Name|pattern|...|")
   DWORD flags = 0;
   DWORD bufferSize = 0;
   std::string defExt;
@@ -140,9 +140,9 @@ std::string WindowText(HWND window);
 std::string ControlText(HWND dialog, int id);
 bool ControlEnabled(HWND dialog, int id);
 bool ControlReadOnly(HWND dialog, int id);
-std::vector<std::string> ListItems(HWND dialog, int id);       // list box or combo list
+std::vector<std::string> ListItems(HWND dialog, int id);  // list box or combo list
 std::vector<int> SelectedListItems(HWND dialog, int id);
-std::vector<std::string> MenuBarTexts(HWND window);          // texts of the menu bar's items
+std::vector<std::string> MenuBarTexts(HWND window);  // texts of the menu bar's items
 // Saves a picture of the window (PNG) for a person to look at.
 bool SaveScreenshot(HWND window, const std::string& pngPath);
 

@@ -39,8 +39,16 @@ using HDC = HDC__*;
 struct HINSTANCE__;
 using HINSTANCE = HINSTANCE__*;
 
-struct POINT { LONG x; LONG y; };
-struct RECT { LONG left; LONG top; LONG right; LONG bottom; };
+struct POINT {
+  LONG x;
+  LONG y;
+};
+struct RECT {
+  LONG left;
+  LONG top;
+  LONG right;
+  LONG bottom;
+};
 
 struct MSG {
   HWND hwnd = nullptr;
@@ -53,9 +61,15 @@ struct MSG {
 
 inline constexpr WORD LOWORD(std::uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
 inline constexpr WORD HIWORD(std::uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
-inline constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) { return static_cast<WPARAM>(lo) | (static_cast<WPARAM>(hi) << 16); }
-inline constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) { return static_cast<LPARAM>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16)); }
-inline const char* MAKEINTRESOURCEA(int id) { return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(id)); }
+inline constexpr WPARAM MAKEWPARAM(WORD lo, WORD hi) {
+  return static_cast<WPARAM>(lo) | (static_cast<WPARAM>(hi) << 16);
+}
+inline constexpr LPARAM MAKELPARAM(WORD lo, WORD hi) {
+  return static_cast<LPARAM>(static_cast<DWORD>(lo) | (static_cast<DWORD>(hi) << 16));
+}
+inline const char* MAKEINTRESOURCEA(int id) {
+  return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(id));
+}
 inline bool IS_INTRESOURCE(const char* p) { return (reinterpret_cast<std::uintptr_t>(p) >> 16) == 0; }
 
 // ---- window messages ----
@@ -305,8 +319,8 @@ inline constexpr int SM_CXSMICON = 49;
 inline constexpr int SM_CYSMICON = 50;
 
 // ---- command ids of the class library ----
-inline constexpr UINT ID_HELP = 0xE146;        // 57670
-inline constexpr UINT ID_FILE_PRINT = 0xE107;  // 57607
+inline constexpr UINT ID_HELP = 0xE146;            // 57670
+inline constexpr UINT ID_FILE_PRINT = 0xE107;      // 57607
 inline constexpr UINT AFX_IDS_APP_TITLE = 0xE000;  // 57344
 
 inline constexpr int MAX_PATH = 260;

@@ -44,7 +44,7 @@ constexpr SOCKET INVALID_SOCKET = ~static_cast<SOCKET>(0);
 constexpr int SOCKET_ERROR = -1;
 
 constexpr WORD MAKEWORD(unsigned low, unsigned high) {
-    return static_cast<WORD>((low & 0xFFu) | ((high & 0xFFu) << 8));
+  return static_cast<WORD>((low & 0xFFu) | ((high & 0xFFu) << 8));
 }
 constexpr unsigned LOBYTE(WORD w) { return w & 0xFFu; }
 constexpr unsigned HIBYTE(WORD w) { return (w >> 8) & 0xFFu; }
@@ -111,13 +111,13 @@ constexpr int WSADESCRIPTION_LEN = 256;
 constexpr int WSASYS_STATUS_LEN = 128;
 
 struct WSADATA {
-    WORD wVersion;       // the version the caller will use
-    WORD wHighVersion;   // the highest version offered: 2.2
-    unsigned short iMaxSockets;
-    unsigned short iMaxUdpDg;
-    char* lpVendorInfo;
-    char szDescription[WSADESCRIPTION_LEN + 1];
-    char szSystemStatus[WSASYS_STATUS_LEN + 1];
+  WORD wVersion;      // the version the caller will use
+  WORD wHighVersion;  // the highest version offered: 2.2
+  unsigned short iMaxSockets;
+  unsigned short iMaxUdpDg;
+  char* lpVendorInfo;
+  char szDescription[WSADESCRIPTION_LEN + 1];
+  char szSystemStatus[WSASYS_STATUS_LEN + 1];
 };
 
 // 0 on success; otherwise the error code itself (WSAVERNOTSUPPORTED for a
@@ -215,19 +215,19 @@ constexpr int FD_SETSIZE = 64;
 
 // Byte order: network order is big-endian.
 constexpr u_short htons(u_short v) {
-    if constexpr (std::endian::native == std::endian::little) {
-        return static_cast<u_short>((v >> 8) | (v << 8));
-    } else {
-        return v;
-    }
+  if constexpr (std::endian::native == std::endian::little) {
+    return static_cast<u_short>((v >> 8) | (v << 8));
+  } else {
+    return v;
+  }
 }
 constexpr u_short ntohs(u_short v) { return htons(v); }
 constexpr u_long htonl(u_long v) {
-    if constexpr (std::endian::native == std::endian::little) {
-        return ((v & 0xFFu) << 24) | ((v & 0xFF00u) << 8) | ((v >> 8) & 0xFF00u) | (v >> 24);
-    } else {
-        return v;
-    }
+  if constexpr (std::endian::native == std::endian::little) {
+    return ((v & 0xFFu) << 24) | ((v & 0xFF00u) << 8) | ((v >> 8) & 0xFF00u) | (v >> 24);
+  } else {
+    return v;
+  }
 }
 constexpr u_long ntohl(u_long v) { return htonl(v); }
 
@@ -267,80 +267,81 @@ constexpr int SD_BOTH = 2;
 
 // Addresses, in the Windows layouts. Port and address are in network order.
 struct in_addr {
-    u_long s_addr;
+  u_long s_addr;
 };
 
 #pragma push_macro("s6_addr")
 #undef s6_addr
 struct in6_addr {
-    u_char s6_addr[16];  // not nameable beside <netinet/in.h>, whose macro renames it: copy the whole struct there
+  u_char
+      s6_addr[16];  // not nameable beside <netinet/in.h>, whose macro renames it: copy the whole struct there
 };
 #pragma pop_macro("s6_addr")
 
 struct sockaddr {
-    u_short sa_family;
-    char sa_data[14];
+  u_short sa_family;
+  char sa_data[14];
 };
 
 struct sockaddr_in {
-    u_short sin_family;
-    u_short sin_port;
-    in_addr sin_addr;
-    char sin_zero[8];
+  u_short sin_family;
+  u_short sin_port;
+  in_addr sin_addr;
+  char sin_zero[8];
 };
 
 struct sockaddr_in6 {
-    u_short sin6_family;
-    u_short sin6_port;
-    u_long sin6_flowinfo;
-    in6_addr sin6_addr;
-    u_long sin6_scope_id;
+  u_short sin6_family;
+  u_short sin6_port;
+  u_long sin6_flowinfo;
+  in6_addr sin6_addr;
+  u_long sin6_scope_id;
 };
 
 struct addrinfo {
-    int ai_flags;
-    int ai_family;
-    int ai_socktype;
-    int ai_protocol;
-    std::size_t ai_addrlen;
-    char* ai_canonname;
-    sockaddr* ai_addr;
-    addrinfo* ai_next;
+  int ai_flags;
+  int ai_family;
+  int ai_socktype;
+  int ai_protocol;
+  std::size_t ai_addrlen;
+  char* ai_canonname;
+  sockaddr* ai_addr;
+  addrinfo* ai_next;
 };
 
 // Socket sets for select, in the Windows layout: a count and the handles.
 struct fd_set {
-    u_int fd_count;
-    SOCKET fd_array[64];
+  u_int fd_count;
+  SOCKET fd_array[64];
 };
 
 struct timeval {
-    long tv_sec;
-    long tv_usec;
+  long tv_sec;
+  long tv_usec;
 };
 
 inline void fd_zero(fd_set* set) { set->fd_count = 0; }
 
 inline bool fd_isset(SOCKET s, const fd_set* set) {
-    for (u_int i = 0; i < set->fd_count && i < 64; ++i) {
-        if (set->fd_array[i] == s) return true;
-    }
-    return false;
+  for (u_int i = 0; i < set->fd_count && i < 64; ++i) {
+    if (set->fd_array[i] == s) return true;
+  }
+  return false;
 }
 
 // Adds s unless it is already there or the set is full (64 handles).
 inline void fd_add(SOCKET s, fd_set* set) {
-    if (set->fd_count < 64 && !fd_isset(s, set)) set->fd_array[set->fd_count++] = s;
+  if (set->fd_count < 64 && !fd_isset(s, set)) set->fd_array[set->fd_count++] = s;
 }
 
 inline void fd_clr(SOCKET s, fd_set* set) {
-    for (u_int i = 0; i < set->fd_count && i < 64; ++i) {
-        if (set->fd_array[i] == s) {
-            for (u_int j = i + 1; j < set->fd_count && j < 64; ++j) set->fd_array[j - 1] = set->fd_array[j];
-            --set->fd_count;
-            return;
-        }
+  for (u_int i = 0; i < set->fd_count && i < 64; ++i) {
+    if (set->fd_array[i] == s) {
+      for (u_int j = i + 1; j < set->fd_count && j < 64; ++j) set->fd_array[j - 1] = set->fd_array[j];
+      --set->fd_count;
+      return;
     }
+  }
 }
 
 // Sockets. Results and failures as in Winsock: SOCKET_ERROR / INVALID_SOCKET

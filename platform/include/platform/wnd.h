@@ -17,7 +17,9 @@ using DLGPROC = INT_PTR (*)(HWND, UINT, WPARAM, LPARAM);
 
 // Synchronous: the window's procedure runs before the call returns.
 LRESULT SendMessageA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
-inline LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) { return SendMessageA(hWnd, msg, wParam, lParam); }
+inline LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return SendMessageA(hWnd, msg, wParam, lParam);
+}
 LRESULT SendDlgItemMessageA(HWND dialog, int id, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT DefWindowProcA(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -35,7 +37,7 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned);
 BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned);
 UINT IsDlgButtonChecked(HWND dialog, int id);
 BOOL CheckDlgButton(HWND dialog, int id, UINT check);
-BOOL EnableWindow(HWND hWnd, BOOL enable);   // returns TRUE when it was disabled before
+BOOL EnableWindow(HWND hWnd, BOOL enable);  // returns TRUE when it was disabled before
 BOOL IsWindowEnabled(HWND hWnd);
 BOOL IsWindowVisible(HWND hWnd);
 HWND SetFocus(HWND hWnd);
@@ -88,8 +90,14 @@ class CString {
   // Index of the first occurrence at or after `start`, or -1.
   int Find(const char* sub, int start = 0) const;
   int Find(char ch, int start = 0) const;
-  CString& operator=(const char* s) { m_s = s ? s : ""; return *this; }
-  CString& operator+=(const char* s) { m_s += s ? s : ""; return *this; }
+  CString& operator=(const char* s) {
+    m_s = s ? s : "";
+    return *this;
+  }
+  CString& operator+=(const char* s) {
+    m_s += s ? s : "";
+    return *this;
+  }
   const std::string& str() const { return m_s; }
 
  private:
@@ -102,10 +110,10 @@ class CCmdTarget;
 using AFX_PMSG = LRESULT (*)(CCmdTarget* target, WPARAM wParam, LPARAM lParam);
 
 struct AFX_MSGMAP_ENTRY {
-  UINT nMessage;   // WM_*; 0 ends the table
-  UINT nCode;      // notification code for WM_COMMAND
-  UINT nID;        // first control or command id for WM_COMMAND
-  UINT nLastID;    // last id of the range
+  UINT nMessage;  // WM_*; 0 ends the table
+  UINT nCode;     // notification code for WM_COMMAND
+  UINT nID;       // first control or command id for WM_COMMAND
+  UINT nLastID;   // last id of the range
   AFX_PMSG pfn;
 };
 
@@ -114,29 +122,32 @@ struct AFX_MSGMAP {
   const AFX_MSGMAP_ENTRY* lpEntries;
 };
 
-#define DECLARE_MESSAGE_MAP()                     \
- protected:                                       \
-  static const AFX_MSGMAP* GetThisMessageMap();   \
+#define DECLARE_MESSAGE_MAP()                   \
+ protected:                                     \
+  static const AFX_MSGMAP* GetThisMessageMap(); \
   const AFX_MSGMAP* GetMessageMap() const override;
 
-#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                  \
+#define BEGIN_MESSAGE_MAP(theClass, baseClass)                                      \
   const AFX_MSGMAP* theClass::GetMessageMap() const { return GetThisMessageMap(); } \
-  const AFX_MSGMAP* theClass::GetThisMessageMap() {                            \
-    using ThisClass [[maybe_unused]] = theClass;                               \
-    using TheBaseClass = baseClass;                                            \
+  const AFX_MSGMAP* theClass::GetThisMessageMap() {                                 \
+    using ThisClass [[maybe_unused]] = theClass;                                    \
+    using TheBaseClass = baseClass;                                                 \
     static const AFX_MSGMAP_ENTRY _messageEntries[] = {
-
-#define END_MESSAGE_MAP()                                                      \
-      {0, 0, 0, 0, nullptr}};                                                  \
-    static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap,    \
-                                          &_messageEntries[0]};                \
-    return &messageMap;                                                        \
+#define END_MESSAGE_MAP()                                                                       \
+  { 0, 0, 0, 0, nullptr }                                                                       \
+  }                                                                                             \
+  ;                                                                                             \
+  static const AFX_MSGMAP messageMap = {&TheBaseClass::GetThisMessageMap, &_messageEntries[0]}; \
+  return &messageMap;                                                                           \
   }
 
-#define AFX_ENTRY_VOID(msg, code, id, call)                                    \
-  {msg, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id), \
+#define AFX_ENTRY_VOID(msg, code, id, call)                                                \
+  {msg, static_cast<UINT>(code), static_cast<UINT>(id), static_cast<UINT>(id),             \
    [](CCmdTarget* t_, [[maybe_unused]] WPARAM w_, [[maybe_unused]] LPARAM l_) -> LRESULT { \
-     auto* self_ = static_cast<ThisClass*>(t_); call; return 0; }},
+     auto* self_ = static_cast<ThisClass*>(t_);                                            \
+     call;                                                                                 \
+     return 0;                                                                             \
+   }},
 
 #define ON_COMMAND(id, memberFxn) AFX_ENTRY_VOID(WM_COMMAND, 0, id, (self_->*(memberFxn))())
 #define ON_BN_CLICKED(id, memberFxn) AFX_ENTRY_VOID(WM_COMMAND, BN_CLICKED, id, (self_->*(memberFxn))())
@@ -148,12 +159,14 @@ struct AFX_MSGMAP {
 #define ON_WM_PAINT() AFX_ENTRY_VOID(WM_PAINT, 0, 0, self_->OnPaint())
 #define ON_WM_TIMER() AFX_ENTRY_VOID(WM_TIMER, 0, 0, self_->OnTimer(static_cast<UINT_PTR>(w_)))
 #define ON_WM_SYSCOMMAND() AFX_ENTRY_VOID(WM_SYSCOMMAND, 0, 0, self_->OnSysCommand(static_cast<UINT>(w_), l_))
-#define ON_WM_QUERYDRAGICON()                                                  \
-  {WM_QUERYDRAGICON, 0, 0, 0, [](CCmdTarget* t_, WPARAM, LPARAM) -> LRESULT {  \
-     return reinterpret_cast<LRESULT>(static_cast<ThisClass*>(t_)->OnQueryDragIcon()); }},
-#define ON_MESSAGE(msg, memberFxn)                                             \
-  {msg, 0, 0, 0, [](CCmdTarget* t_, WPARAM w_, LPARAM l_) -> LRESULT {         \
-     return (static_cast<ThisClass*>(t_)->*(memberFxn))(w_, l_); }},
+#define ON_WM_QUERYDRAGICON()                                                          \
+  {WM_QUERYDRAGICON, 0, 0, 0, [](CCmdTarget* t_, WPARAM, LPARAM) -> LRESULT {          \
+     return reinterpret_cast<LRESULT>(static_cast<ThisClass*>(t_)->OnQueryDragIcon()); \
+   }},
+#define ON_MESSAGE(msg, memberFxn)                                     \
+  {msg, 0, 0, 0, [](CCmdTarget* t_, WPARAM w_, LPARAM l_) -> LRESULT { \
+     return (static_cast<ThisClass*>(t_)->*(memberFxn))(w_, l_);       \
+   }},
 
 class CCmdTarget {
  public:
@@ -171,7 +184,8 @@ class CCmdTarget {
 
 class CDataExchange {
  public:
-  explicit CDataExchange(class CWnd* dlg, BOOL saveAndValidate) : m_pDlgWnd(dlg), m_bSaveAndValidate(saveAndValidate) {}
+  explicit CDataExchange(class CWnd* dlg, BOOL saveAndValidate)
+      : m_pDlgWnd(dlg), m_bSaveAndValidate(saveAndValidate) {}
   class CWnd* m_pDlgWnd;
   BOOL m_bSaveAndValidate;
 };
@@ -206,9 +220,15 @@ class CWnd : public CCmdTarget {
   // The default processing of the message being handled.
   LRESULT Default();
 
-  LRESULT SendMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) { return ::SendMessageA(m_hWnd, msg, wParam, lParam); }
-  BOOL PostMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) { return ::PostMessageA(m_hWnd, msg, wParam, lParam); }
-  LRESULT SendDlgItemMessage(int id, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) { return ::SendDlgItemMessageA(m_hWnd, id, msg, wParam, lParam); }
+  LRESULT SendMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return ::SendMessageA(m_hWnd, msg, wParam, lParam);
+  }
+  BOOL PostMessage(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return ::PostMessageA(m_hWnd, msg, wParam, lParam);
+  }
+  LRESULT SendDlgItemMessage(int id, UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) {
+    return ::SendDlgItemMessageA(m_hWnd, id, msg, wParam, lParam);
+  }
 
   void SetWindowText(const char* text) { ::SetWindowTextA(m_hWnd, text); }
   int GetWindowText(char* buffer, int count) const { return ::GetWindowTextA(m_hWnd, buffer, count); }
@@ -216,7 +236,9 @@ class CWnd : public CCmdTarget {
   int GetWindowTextLength() const { return ::GetWindowTextLengthA(m_hWnd); }
   CWnd* GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
   void SetDlgItemText(int id, const char* text) { ::SetDlgItemTextA(m_hWnd, id, text); }
-  int GetDlgItemText(int id, char* buffer, int count) const { return static_cast<int>(::GetDlgItemTextA(m_hWnd, id, buffer, count)); }
+  int GetDlgItemText(int id, char* buffer, int count) const {
+    return static_cast<int>(::GetDlgItemTextA(m_hWnd, id, buffer, count));
+  }
   int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
   CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
   BOOL EnableWindow(BOOL enable = TRUE) { return ::EnableWindow(m_hWnd, enable); }
@@ -231,10 +253,14 @@ class CWnd : public CCmdTarget {
   void UpdateWindow() { ::UpdateWindow(m_hWnd); }
   CMenu* GetMenu() const { return CMenu::FromHandle(::GetMenu(m_hWnd)); }
   CMenu* GetSystemMenu(BOOL revert) const { return CMenu::FromHandle(::GetSystemMenu(m_hWnd, revert)); }
-  UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs, TIMERPROC proc) { return ::SetTimer(m_hWnd, id, elapseMs, proc); }
+  UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
+    return ::SetTimer(m_hWnd, id, elapseMs, proc);
+  }
   BOOL KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
   HICON SetIcon(HICON icon, BOOL bigIcon);
-  int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK) { return ::MessageBoxA(m_hWnd, text, caption, type); }
+  int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK) {
+    return ::MessageBoxA(m_hWnd, text, caption, type);
+  }
 
  protected:
   static const AFX_MSGMAP* GetThisMessageMap();
