@@ -14,22 +14,22 @@ static_assert(kOutputSize >= 1 + kChunkSize + kChunkSize / 3 + 1);
 }  // namespace
 
 void LoneDotEncoder::Reset() {
-  history_ = 0;
-  holdingCr_ = false;
-  length_ = 0;
+  m_history = 0;
+  m_holdingCr = false;
+  m_length = 0;
 }
 
 std::string_view LoneDotEncoder::EncodeChunk(std::span<const char> chunk) {
   if (chunk.size() > kChunkSize) {
     chunk = chunk.first(kChunkSize);
   }
-  char* const begin = output_.data();
+  char* const begin = m_output.data();
   char* out = begin;
-  if (holdingCr_) {
+  if (m_holdingCr) {
     *out++ = '\r';
-    holdingCr_ = false;
+    m_holdingCr = false;
   }
-  std::uint32_t history = history_;
+  std::uint32_t history = m_history;
   for (const char c : chunk) {
     if (c == '\0') {
       continue;
@@ -43,20 +43,20 @@ std::string_view LoneDotEncoder::EncodeChunk(std::span<const char> chunk) {
     *out++ = c;
     history = (history << 8) | static_cast<unsigned char>(c);
   }
-  history_ = history;
-  length_ = static_cast<std::size_t>(out - begin);
-  if (length_ > 0 && output_[length_ - 1] == '\r') {
-    holdingCr_ = true;
-    --length_;
+  m_history = history;
+  m_length = static_cast<std::size_t>(out - begin);
+  if (m_length > 0 && m_output[m_length - 1] == '\r') {
+    m_holdingCr = true;
+    --m_length;
   }
-  return {begin, length_};
+  return {begin, m_length};
 }
 
 std::string_view LoneDotEncoder::Finish() {
-  length_ = 0;
-  if (holdingCr_) {
-    output_[length_++] = '\r';
-    holdingCr_ = false;
+  m_length = 0;
+  if (m_holdingCr) {
+    m_output[m_length++] = '\r';
+    m_holdingCr = false;
   }
-  return {output_.data(), length_};
+  return {m_output.data(), m_length};
 }

@@ -36,8 +36,8 @@ class LoneDotEncoder {
 
  private:
   // The last four characters read, newest in the lowest byte.
-  std::uint32_t history_ = 0;
-  bool holdingCr_ = false;
-  std::array<char, kOutputSize> output_{};
-  std::size_t length_ = 0;
+  std::uint32_t m_history = 0;
+  bool m_holdingCr = false;
+  std::array<char, kOutputSize> m_output{};
+  std::size_t m_length = 0;
 };

@@ -144,28 +144,29 @@ char* asctime(const std::tm* time) {
   return t_asctime;
 }
 
-namespace test {
+}  // namespace win
+
+namespace seam {
 
 void SetClock(std::int64_t utcSeconds) {
-  g_clockValue.store(utcSeconds);
-  g_clockSet.store(true);
+  win::g_clockValue.store(utcSeconds);
+  win::g_clockSet.store(true);
 }
 
 void AdvanceClock(std::int64_t seconds) {
-  if (!g_clockSet.load()) SetClock(SystemNow());
-  g_clockValue.fetch_add(seconds);
+  if (!win::g_clockSet.load()) SetClock(win::SystemNow());
+  win::g_clockValue.fetch_add(seconds);
 }
 
-void ResetClock() { g_clockSet.store(false); }
+void ResetClock() { win::g_clockSet.store(false); }
 
-bool ClockIsSet() { return g_clockSet.load(); }
+bool ClockIsSet() { return win::g_clockSet.load(); }
 
 void SetLocalOffsetSeconds(int offsetSeconds) {
-  g_offsetSeconds.store(offsetSeconds);
-  g_offsetSet.store(true);
+  win::g_offsetSeconds.store(offsetSeconds);
+  win::g_offsetSet.store(true);
 }
 
-void ResetLocalOffset() { g_offsetSet.store(false); }
+void ResetLocalOffset() { win::g_offsetSet.store(false); }
 
-}  // namespace test
-}  // namespace win
+}  // namespace seam

@@ -339,12 +339,14 @@ std::intptr_t _spawnvp(int mode, const char* name, const char* const* argv) {
   return pid;
 }
 
-namespace test {
+}  // namespace win
 
-std::vector<std::string> SplitCommandLine(std::string_view commandLine) { return Split(commandLine); }
+namespace seam {
+
+std::vector<std::string> SplitCommandLine(std::string_view commandLine) { return win::Split(commandLine); }
 
 int WaitForSpawnedProcess(std::intptr_t pid, int timeoutMs) {
-  Reaper& reaper = TheReaper();
+  win::Reaper& reaper = win::TheReaper();
   const auto key = static_cast<pid_t>(pid);
   std::unique_lock<std::mutex> lock(reaper.mutex);
   const bool known = reaper.ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
@@ -355,5 +357,4 @@ int WaitForSpawnedProcess(std::intptr_t pid, int timeoutMs) {
   return it->second;
 }
 
-}  // namespace test
-}  // namespace win
+}  // namespace seam

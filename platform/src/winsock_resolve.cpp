@@ -287,9 +287,10 @@ int inet_pton(int family, const char* text, void* address) {
   return -1;
 }
 
-namespace test {
-
-void FailNextGethostname(int wsaCode) { g_failNextGethostname.store(wsaCode); }
-
-}  // namespace test
 }  // namespace win
+
+namespace seam {
+
+void FailNextGethostname(int wsaCode) { win::g_failNextGethostname.store(wsaCode); }
+
+}  // namespace seam

@@ -637,21 +637,23 @@ int select(int /*nfds*/, fd_set* readfds, fd_set* writefds, fd_set* exceptfds, c
   return count;
 }
 
-namespace test {
+}  // namespace win
 
-void SetSocketWaitScale(double scale) { detail::g_waitScale.store(scale > 0 ? scale : 0.0); }
+namespace seam {
 
-double SocketWaitScale() { return detail::g_waitScale.load(); }
+void SetSocketWaitScale(double scale) { win::detail::g_waitScale.store(scale > 0 ? scale : 0.0); }
 
-void FailNextWsaStartup(int wsaCode) { detail::g_failNextStartup.store(wsaCode); }
+double SocketWaitScale() { return win::detail::g_waitScale.load(); }
+
+void FailNextWsaStartup(int wsaCode) { win::detail::g_failNextStartup.store(wsaCode); }
 
 int WsaStartupCount() {
-  detail::Table& t = detail::TheTable();
+  win::detail::Table& t = win::detail::TheTable();
   std::lock_guard<std::mutex> lock(t.mutex);
   return t.startups;
 }
 
-int WinsockCodeFromErrno(int errnoValue) { return detail::CodeFromErrno(errnoValue); }
+int WinsockCodeFromErrno(int errnoValue) { return win::detail::CodeFromErrno(errnoValue); }
 
 void ResetRuntimeSeams() {
   ResetClock();
@@ -661,5 +663,4 @@ void ResetRuntimeSeams() {
   FailNextGethostname(0);
 }
 
-}  // namespace test
-}  // namespace win
+}  // namespace seam

@@ -329,7 +329,7 @@ void ShowDialog(DialogWindow* dialog) {
   dialog->style |= WS_VISIBLE;
 }
 
-INT_PTR RunModalDialog(DialogWindow* dialog, LPARAM initParam) {
+INT_PTR DoModalWindow(DialogWindow* dialog, LPARAM initParam) {
   std::shared_ptr<DialogEnd> end = dialog->end;
   HWND owner = IsLiveWindow(dialog->parent) ? dialog->parent : nullptr;
   const bool disableOwner = owner && IsWindowEnabled(owner);
@@ -436,7 +436,7 @@ INT_PTR DialogBoxParamA(HINSTANCE, const char* tmpl, HWND parent, DLGPROC proc, 
   if (!t || !proc) return -1;
   wnd::DialogWindow* dialog = wnd::CreateDialogWindow(*t, parent, proc);
   if (!dialog) return -1;
-  return wnd::RunModalDialog(dialog, initParam);
+  return wnd::DoModalWindow(dialog, initParam);
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {
@@ -458,7 +458,7 @@ ON_COMMAND(IDOK, &CDialog::OnOK)
 ON_COMMAND(IDCANCEL, &CDialog::OnCancel)
 END_MESSAGE_MAP()
 
-CDialog::CDialog(UINT templateId, CWnd* parent) : m_lpszTemplateId(templateId), m_pParentWnd(parent) {}
+CDialog::CDialog(UINT templateId, CWnd* parent) : m_nTemplateId(templateId), m_pParentWnd(parent) {}
 
 CDialog::~CDialog() {
   HWND window = m_hWnd;
@@ -489,19 +489,19 @@ HWND OwnerFor(CWnd* parent, const CWnd* self) {
 
 INT_PTR CDialog::DoModal() {
   if (IsLiveWindow(m_hWnd)) return -1;
-  const DialogTemplate* t = AfxFindDialogTemplate(static_cast<int>(m_lpszTemplateId));
+  const DialogTemplate* t = AfxFindDialogTemplate(static_cast<int>(m_nTemplateId));
   if (!t) return -1;
   wnd::DialogWindow* dialog = wnd::CreateDialogWindow(*t, OwnerFor(m_pParentWnd, this), nullptr);
   if (!dialog) return -1;
   SubclassWindow(dialog);
-  return wnd::RunModalDialog(dialog, 0);
+  return wnd::DoModalWindow(dialog, 0);
 }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent) {
   if (IsLiveWindow(m_hWnd)) return FALSE;
   const DialogTemplate* t = AfxFindDialogTemplate(static_cast<int>(templateId));
   if (!t) return FALSE;
-  m_lpszTemplateId = templateId;
+  m_nTemplateId = templateId;
   m_pParentWnd = parent;
   HWND owner = parent && IsLiveWindow(parent->m_hWnd) ? wnd::DialogOf(parent->m_hWnd) : nullptr;
   wnd::DialogWindow* dialog = wnd::CreateDialogWindow(*t, owner, nullptr);

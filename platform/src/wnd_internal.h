@@ -96,7 +96,7 @@ QFont DialogFontFor(const char* faceName, int pointSize);
 DialogWindow* CreateDialogWindow(const DialogTemplate& tmpl, HWND owner, DLGPROC proc);
 // Sends WM_INITDIALOG and applies the focus rule; shows a modal dialog and
 // runs its loop; destroys it. Returns the EndDialog result or -1.
-INT_PTR RunModalDialog(DialogWindow* dialog, LPARAM initParam);
+INT_PTR DoModalWindow(DialogWindow* dialog, LPARAM initParam);
 void InitDialog(DialogWindow* dialog, LPARAM initParam);
 void ShowDialog(DialogWindow* dialog);
 HWND FirstTabStop(const DialogWindow* dialog);

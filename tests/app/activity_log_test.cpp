@@ -31,17 +31,17 @@ class ActivityLogTest : public MainDialogFixture {
     std::vector<char> buffer(text.begin(), text.end());
     buffer.push_back('\0');
     Dialog().WriteLog(buffer.data());
-    kept_ = buffer.data();
+    m_kept = buffer.data();
   }
   // What the caller's buffer held after the last Log.
-  const std::string& Kept() const { return kept_; }
+  const std::string& Kept() const { return m_kept; }
 
   int Selected() const {
     return static_cast<int>(SendDlgItemMessageA(Window(), IDC_LOG, LB_GETCURSEL, 0, 0));
   }
 
  private:
-  std::string kept_;
+  std::string m_kept;
 };
 
 TEST_F(ActivityLogTest, OneLineInTheFileWithCrLfAndOneItemSelected) {

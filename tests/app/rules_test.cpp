@@ -89,12 +89,12 @@ TEST(ServerListLine, ALongerTokenIsCutToTheField) {
 // Reads like fgets from a text held in memory.
 class TextReader {
  public:
-  explicit TextReader(std::string text) : text_(std::move(text)) {}
+  explicit TextReader(std::string text) : m_text(std::move(text)) {}
   bool operator()(char* buffer, int size) {
-    if (at_ >= text_.size() || size <= 1) return false;
+    if (m_at >= m_text.size() || size <= 1) return false;
     std::size_t n = 0;
-    while (n + 1 < static_cast<std::size_t>(size) && at_ < text_.size()) {
-      const char c = text_[at_++];
+    while (n + 1 < static_cast<std::size_t>(size) && m_at < m_text.size()) {
+      const char c = m_text[m_at++];
       buffer[n++] = c;
       if (c == '\n') break;
     }
@@ -103,8 +103,8 @@ class TextReader {
   }
 
  private:
-  std::string text_;
-  std::size_t at_ = 0;
+  std::string m_text;
+  std::size_t m_at = 0;
 };
 
 std::vector<std::string> ReadAllValues(const std::string& text) {

@@ -32,10 +32,10 @@ constexpr char kRefusal[] = "Mail From \"NoBody\" is not allowed, please change"
 class SendTriggerTest : public MainDialogFixture {
  protected:
   void PrepareWorkingDirectory() override {
-    server_ = std::make_unique<ScriptedSmtpServer>();
-    ASSERT_TRUE(server_->Listening());
-    win::test::SetSocketWaitScale(kWaitScale);
-    WriteLines("servers.ini", {"Test;127.0.0.1;" + std::to_string(server_->Port()) + ";box;"});
+    m_server = std::make_unique<ScriptedSmtpServer>();
+    ASSERT_TRUE(m_server->Listening());
+    seam::SetSocketWaitScale(kWaitScale);
+    WriteLines("servers.ini", {"Test;127.0.0.1;" + std::to_string(m_server->Port()) + ";box;"});
   }
 
   void SetUp() override {
@@ -43,31 +43,31 @@ class SendTriggerTest : public MainDialogFixture {
     if (HasFatalFailure()) return;
     seam::Type(Window(), IDC_MAIL_FROM, "W1AW");
     for (const char* name : {"a", "b", "c"}) {
-      paths_.push_back(
+      m_paths.push_back(
           WriteFile(std::string("mail/") + name + ".txt", std::string("MESSAGE ") + name + "\r\n"));
     }
   }
 
   void TearDown() override {
     MainDialogFixture::TearDown();
-    server_.reset();
+    m_server.reset();
   }
 
   void QueueAll() const {
-    for (const std::string& path : paths_) Dialog().m_ListQueue.AddString(path.c_str());
+    for (const std::string& path : m_paths) Dialog().m_ListQueue.AddString(path.c_str());
   }
   Lines Queue() const { return seam::ListItems(Window(), IDC_QUEUE); }
-  const std::string& Path(int i) const { return paths_[static_cast<std::size_t>(i)]; }
+  const std::string& Path(int i) const { return m_paths[static_cast<std::size_t>(i)]; }
   std::string Countdown() const { return seam::ControlText(Window(), IDC_COUNTDOWN); }
 
-  std::size_t Sessions() const { return server_->SessionCount(); }
+  std::size_t Sessions() const { return m_server->SessionCount(); }
   // The message data of every session so far, each message's first line.
   std::vector<Lines> SentBodies() const {
-    EXPECT_TRUE(server_->WaitForEndedSessions(server_->SessionCount(), kSessionWait));
+    EXPECT_TRUE(m_server->WaitForEndedSessions(m_server->SessionCount(), kSessionWait));
     std::vector<Lines> sessions;
-    for (std::size_t i = 0; i < server_->SessionCount(); ++i) {
+    for (std::size_t i = 0; i < m_server->SessionCount(); ++i) {
       Lines bodies;
-      for (const std::string& message : server_->Session(i).messages) {
+      for (const std::string& message : m_server->Session(i).messages) {
         const std::size_t at = message.find("MESSAGE ");
         bodies.push_back(at == std::string::npos ? message : message.substr(at, 9));
       }
@@ -83,8 +83,8 @@ class SendTriggerTest : public MainDialogFixture {
   }
 
  private:
-  std::unique_ptr<ScriptedSmtpServer> server_;
-  std::vector<std::string> paths_;
+  std::unique_ptr<ScriptedSmtpServer> m_server;
+  std::vector<std::string> m_paths;
 };
 
 TEST_F(SendTriggerTest, SendMailSendsTheWholeQueueInOneSession) {

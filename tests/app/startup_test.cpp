@@ -395,7 +395,7 @@ class ApplicationTest : public MainDialogFixture {
 };
 
 TEST_F(ApplicationTest, SocketStartUpFailureShowsOneBoxAndNothingElse) {
-  win::test::FailNextWsaStartup(10091);
+  seam::FailNextWsaStartup(10091);
   EXPECT_FALSE(theApp.InitInstance());
   const auto boxes = seam::TakeMessageBoxes();
   ASSERT_EQ(boxes.size(), 1u);

@@ -22,7 +22,7 @@ TEST_F(CrtTimeTest, AsctimeOfUtcTimesHasTheTwentyFourCharacterForm) {
       {32535215999, "Wed Dec 31 23:59:59 3000\n", 364},  // the last convertible second
   };
   for (const Case& c : cases) {
-    win::test::SetClock(c.utc);
+    seam::SetClock(c.utc);
     win::__time64_t now = 0;
     EXPECT_EQ(win::_time64(&now), c.utc);
     EXPECT_EQ(now, c.utc);
@@ -37,8 +37,8 @@ TEST_F(CrtTimeTest, AsctimeOfUtcTimesHasTheTwentyFourCharacterForm) {
 }
 
 TEST_F(CrtTimeTest, LocalTimeFollowsTheOffsetAcrossMidnight) {
-  win::test::SetLocalOffsetSeconds(2 * 3600);
-  win::test::SetClock(1793577599 - 2 * 3600);  // 2026-11-01 23:59:59 local
+  seam::SetLocalOffsetSeconds(2 * 3600);
+  seam::SetClock(1793577599 - 2 * 3600);  // 2026-11-01 23:59:59 local
   win::__time64_t now = win::_time64(nullptr);
   std::tm local = *win::_localtime64(&now);
   EXPECT_EQ(local.tm_year + 1900, 2026);
@@ -49,7 +49,7 @@ TEST_F(CrtTimeTest, LocalTimeFollowsTheOffsetAcrossMidnight) {
   EXPECT_EQ(local.tm_sec, 59);
   EXPECT_EQ(win::_gmtime64(&now)->tm_hour, 21);
 
-  win::test::AdvanceClock(1);
+  seam::AdvanceClock(1);
   now = win::_time64(nullptr);
   local = *win::_localtime64(&now);
   EXPECT_EQ(local.tm_mon + 1, 11);
@@ -66,9 +66,9 @@ TEST_F(CrtTimeTest, LocalTimeFollowsTheOffsetAcrossMidnight) {
 }
 
 TEST_F(CrtTimeTest, ResetClockReturnsToTheSystemTime) {
-  win::test::SetClock(1000);
+  seam::SetClock(1000);
   EXPECT_EQ(win::_time64(nullptr), 1000);
-  win::test::ResetClock();
+  seam::ResetClock();
   const auto system =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
           .count();

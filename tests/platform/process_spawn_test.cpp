@@ -36,7 +36,7 @@ TEST(ProcessCommandLineTest, SplitFollowsTheWindowsRules) {
        {"notepad.exe", "/home/op/My Mail/AutoStartMail/QST.txt"}},
       {"", {""}},
   };
-  for (const SplitCase& c : cases) EXPECT_EQ(win::test::SplitCommandLine(c.line), c.args) << c.line;
+  for (const SplitCase& c : cases) EXPECT_EQ(seam::SplitCommandLine(c.line), c.args) << c.line;
 }
 
 class ProcessSpawnTest : public rt_test::TempDirTest {
@@ -44,14 +44,14 @@ class ProcessSpawnTest : public rt_test::TempDirTest {
   void SetUp() override {
     TempDirTest::SetUp();
     const char* path = std::getenv("PATH");
-    if (path != nullptr) oldPath_ = path;
-    bin_ = Dir() / "bin";
-    std::filesystem::create_directory(bin_);
-    ::setenv("PATH", bin_.c_str(), 1);  // only our programs can be found
+    if (path != nullptr) m_oldPath = path;
+    m_bin = Dir() / "bin";
+    std::filesystem::create_directory(m_bin);
+    ::setenv("PATH", m_bin.c_str(), 1);  // only our programs can be found
   }
   void TearDown() override {
-    if (oldPath_)
-      ::setenv("PATH", oldPath_->c_str(), 1);
+    if (m_oldPath)
+      ::setenv("PATH", m_oldPath->c_str(), 1);
     else
       ::unsetenv("PATH");
     TempDirTest::TearDown();
@@ -68,7 +68,7 @@ class ProcessSpawnTest : public rt_test::TempDirTest {
   }
   void MakeScript(const std::string& name, const std::string& body,
                   const std::string& shebang = "#!/bin/sh") {
-    const auto file = bin_ / name;
+    const auto file = m_bin / name;
     WriteFileBytes(file, shebang + "\n" + body);
     std::filesystem::permissions(file, std::filesystem::perms::owner_all |
                                            std::filesystem::perms::group_read |
@@ -80,12 +80,12 @@ class ProcessSpawnTest : public rt_test::TempDirTest {
     const std::intptr_t pid = win::_spawnvp(win::_P_NOWAIT, program, args.data());
     EXPECT_GT(pid, 0) << program;
     if (pid <= 0) return {};
-    EXPECT_EQ(win::test::WaitForSpawnedProcess(pid, 10000), 0);
+    EXPECT_EQ(seam::WaitForSpawnedProcess(pid, 10000), 0);
     return ReadFileBytes(Dir() / "record.txt");
   }
 
-  std::filesystem::path bin_;
-  std::optional<std::string> oldPath_;
+  std::filesystem::path m_bin;
+  std::optional<std::string> m_oldPath;
 };
 
 TEST_F(ProcessSpawnTest, QuotedPathWithBlanksArrivesAsOneArgument) {
@@ -134,7 +134,7 @@ TEST_F(ProcessSpawnTest, ProgramThatCannotBeExecutedGivesMinusOne) {
   MakeScript("broken", "exit 0\n", "#!/nonexistent/interpreter");
   const char* args[] = {"broken", nullptr};
   EXPECT_EQ(win::_spawnvp(win::_P_NOWAIT, "broken", args), -1);
-  WriteFileBytes(bin_ / "notexec", "#!/bin/sh\n");  // not marked executable
+  WriteFileBytes(m_bin / "notexec", "#!/bin/sh\n");  // not marked executable
   const char* args2[] = {"notexec", nullptr};
   EXPECT_EQ(win::_spawnvp(win::_P_NOWAIT, "notexec", args2), -1);
 }
@@ -168,7 +168,7 @@ TEST_F(ProcessSpawnTest, StartedChildrenAreReapedAndLeaveNoZombie) {
     if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   EXPECT_TRUE(gone);
-  EXPECT_EQ(win::test::WaitForSpawnedProcess(pid, 1000), 3);
+  EXPECT_EQ(seam::WaitForSpawnedProcess(pid, 1000), 3);
 }
 
 TEST_F(ProcessSpawnTest, NoWaitReturnsAtOnceAndWaitGivesTheExitCode) {
@@ -178,7 +178,7 @@ TEST_F(ProcessSpawnTest, NoWaitReturnsAtOnceAndWaitGivesTheExitCode) {
   const std::intptr_t pid = win::_spawnvp(win::_P_NOWAIT, "slow", args);
   ASSERT_GT(pid, 0);
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(700));
-  EXPECT_EQ(win::test::WaitForSpawnedProcess(pid, 10000), 0);
+  EXPECT_EQ(seam::WaitForSpawnedProcess(pid, 10000), 0);
 
   MakeScript("seven", "exit 7\n");
   const char* args7[] = {"seven", nullptr};

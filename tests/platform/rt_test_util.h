@@ -38,25 +38,25 @@ class TempDirTest : public ::testing::Test {
     // counter keep their folders apart.
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     std::random_device random;
-    oldDir_ = std::filesystem::current_path();
-    dir_ =
+    m_oldDir = std::filesystem::current_path();
+    m_dir =
         std::filesystem::temp_directory_path() / ("pelmora_rt_" + std::to_string(stamp) + "_" +
                                                   std::to_string(random()) + "_" + std::to_string(counter++));
-    std::filesystem::create_directories(dir_);
-    dir_ = std::filesystem::canonical(dir_);
-    std::filesystem::current_path(dir_);
+    std::filesystem::create_directories(m_dir);
+    m_dir = std::filesystem::canonical(m_dir);
+    std::filesystem::current_path(m_dir);
   }
   void TearDown() override {
-    win::test::ResetRuntimeSeams();
+    seam::ResetRuntimeSeams();
     std::error_code ec;
-    std::filesystem::current_path(oldDir_, ec);
-    std::filesystem::remove_all(dir_, ec);
+    std::filesystem::current_path(m_oldDir, ec);
+    std::filesystem::remove_all(m_dir, ec);
   }
-  const std::filesystem::path& Dir() const { return dir_; }
+  const std::filesystem::path& Dir() const { return m_dir; }
 
  private:
-  std::filesystem::path oldDir_;
-  std::filesystem::path dir_;
+  std::filesystem::path m_oldDir;
+  std::filesystem::path m_dir;
 };
 
 // A temporary working directory with Windows Sockets 2.2 started; every
@@ -69,7 +69,7 @@ class WinsockStartedTest : public TempDirTest {
     ASSERT_EQ(win::WSAStartup(win::MAKEWORD(2, 2), &data), 0);
   }
   void TearDown() override {
-    while (win::test::WsaStartupCount() > 0) win::WSACleanup();
+    while (seam::WsaStartupCount() > 0) win::WSACleanup();
     TempDirTest::TearDown();
   }
 };

@@ -72,7 +72,7 @@ TEST_F(WinsockResolveTest, GethostnameGivesTheNameOrFailsAsTold) {
   EXPECT_EQ(win::WSAGetLastError(), win::WSAEFAULT);
   EXPECT_EQ(tiny[0], '#');
 
-  win::test::FailNextGethostname(win::WSAENETDOWN);
+  seam::FailNextGethostname(win::WSAENETDOWN);
   EXPECT_EQ(win::gethostname(name, sizeof name), win::SOCKET_ERROR);
   EXPECT_EQ(win::WSAGetLastError(), win::WSAENETDOWN);
   EXPECT_EQ(win::gethostname(name, sizeof name), 0);  // only the next call fails

@@ -66,27 +66,27 @@ class WinsockTest : public rt_test::WinsockStartedTest {
 };
 
 TEST_F(WinsockTest, StartupNegotiatesTheVersionAndCountsStartups) {
-  const int before = win::test::WsaStartupCount();
+  const int before = seam::WsaStartupCount();
   win::WSADATA data{};
   ASSERT_EQ(win::WSAStartup(win::MAKEWORD(2, 2), &data), 0);
   EXPECT_EQ(data.wVersion, 0x0202);
   EXPECT_EQ(data.wHighVersion, 0x0202);
   ASSERT_EQ(win::WSAStartup(win::MAKEWORD(1, 1), &data), 0);
   EXPECT_EQ(data.wVersion, 0x0101);
-  EXPECT_EQ(win::test::WsaStartupCount(), before + 2);
+  EXPECT_EQ(seam::WsaStartupCount(), before + 2);
   EXPECT_EQ(win::WSAStartup(win::MAKEWORD(0, 9), &data), win::WSAVERNOTSUPPORTED);
   EXPECT_EQ(win::WSAStartup(win::MAKEWORD(2, 2), nullptr), win::WSAEFAULT);
-  EXPECT_EQ(win::test::WsaStartupCount(), before + 2);
+  EXPECT_EQ(seam::WsaStartupCount(), before + 2);
 
-  win::test::FailNextWsaStartup(win::WSASYSNOTREADY);
+  seam::FailNextWsaStartup(win::WSASYSNOTREADY);
   EXPECT_EQ(win::WSAStartup(win::MAKEWORD(1, 1), &data), win::WSASYSNOTREADY);
-  EXPECT_EQ(win::test::WsaStartupCount(), before + 2);
+  EXPECT_EQ(seam::WsaStartupCount(), before + 2);
   EXPECT_EQ(win::WSAStartup(win::MAKEWORD(1, 1), &data), 0);  // only the next call fails
-  EXPECT_EQ(win::test::WsaStartupCount(), before + 3);
+  EXPECT_EQ(seam::WsaStartupCount(), before + 3);
 }
 
 TEST_F(WinsockTest, CallsWithoutAStartupFailWithNotInitialised) {
-  while (win::test::WsaStartupCount() > 0) ASSERT_EQ(win::WSACleanup(), 0);
+  while (seam::WsaStartupCount() > 0) ASSERT_EQ(win::WSACleanup(), 0);
   EXPECT_EQ(win::WSACleanup(), win::SOCKET_ERROR);
   EXPECT_EQ(win::WSAGetLastError(), win::WSANOTINITIALISED);
   EXPECT_EQ(win::socket(win::AF_INET, win::SOCK_STREAM, win::IPPROTO_TCP), win::INVALID_SOCKET);
@@ -218,7 +218,7 @@ TEST_F(WinsockTest, SendAfterOurOwnShutdownFailsWithShutdown) {
 TEST_F(WinsockTest, WaitScaleLetsAnEightySecondTimeoutPassQuickly) {
   win::SOCKET client = 0, server = 0;
   Pair(&client, &server);
-  win::test::SetSocketWaitScale(0.001);
+  seam::SetSocketWaitScale(0.001);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(Readable(client, 80), 0);  // the server stays silent
   const auto waited = std::chrono::steady_clock::now() - start;
@@ -226,7 +226,7 @@ TEST_F(WinsockTest, WaitScaleLetsAnEightySecondTimeoutPassQuickly) {
   EXPECT_LT(waited, std::chrono::milliseconds(1000));
 
   // Data that is already there ends the wait at once.
-  win::test::SetSocketWaitScale(1.0);
+  seam::SetSocketWaitScale(1.0);
   ASSERT_EQ(win::send(server, "220 ready\r\n", 11, 0), 11);
   const auto again = std::chrono::steady_clock::now();
   EXPECT_EQ(Readable(client, 80), 1);
@@ -274,8 +274,7 @@ TEST_F(WinsockTest, ErrnoValuesMapToTheWinsockCodes) {
       {EISCONN, 10056},      {ENOTCONN, 10057},     {ESHUTDOWN, 10058},       {EHOSTDOWN, 10064},
       {EOPNOTSUPP, 10045},   {EMSGSIZE, 10040},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(win::test::WinsockCodeFromErrno(c.errnoValue), c.code) << c.errnoValue;
+  for (const Case& c : cases) EXPECT_EQ(seam::WinsockCodeFromErrno(c.errnoValue), c.code) << c.errnoValue;
 }
 
 TEST(WinsockByteOrderTest, HostAndNetworkOrder) {

@@ -32,7 +32,7 @@ class TestApp : public CWinApp {
     nameInside = AfxGetAppName();
     ownNameInside = m_pszAppName ? m_pszAppName : "";
     socketsStarted = AfxSocketInit();
-    startupsInside = win::test::WsaStartupCount();
+    startupsInside = seam::WsaStartupCount();
     if (!socketsStarted) {
       AfxMessageBox(kStrSockets);
       return FALSE;
@@ -66,7 +66,7 @@ END_MESSAGE_MAP()
 class AppTest : public WindowTest {
  protected:
   void TearDown() override {
-    win::test::ResetRuntimeSeams();
+    seam::ResetRuntimeSeams();
     WindowTest::TearDown();
   }
 };
@@ -76,12 +76,12 @@ TEST_F(AppTest, AfxWinMainRunsInitInstanceWithSocketsAndEndsWhenItReturnsFalse) 
   EXPECT_EQ(AfxGetApp(), &app);
   char name[] = "/opt/pelmora/bin/pelmora-tool.exe";
   char* argv[] = {name, nullptr};
-  const int startupsBefore = win::test::WsaStartupCount();
+  const int startupsBefore = seam::WsaStartupCount();
   EXPECT_EQ(AfxWinMain(1, argv, &Resources()), 0);
   EXPECT_EQ(app.log, (std::vector<std::string>{"init", "app command", "exit"}));
   EXPECT_TRUE(app.socketsStarted);
   EXPECT_EQ(app.startupsInside, startupsBefore + 1);
-  EXPECT_EQ(win::test::WsaStartupCount(), startupsBefore);  // cleaned up at the end
+  EXPECT_EQ(seam::WsaStartupCount(), startupsBefore);  // cleaned up at the end
   EXPECT_EQ(app.dialogResult, IDCANCEL);
   // The application name: the executable's file name without its extension,
   // also in the application object for the run.
@@ -92,7 +92,7 @@ TEST_F(AppTest, AfxWinMainRunsInitInstanceWithSocketsAndEndsWhenItReturnsFalse) 
 
 TEST_F(AppTest, ASocketStartUpFailureShowsTheStringBoxAndNoDialog) {
   TestApp app;
-  win::test::FailNextWsaStartup(10091);
+  seam::FailNextWsaStartup(10091);
   char name[] = "pelmora";
   char* argv[] = {name, nullptr};
   EXPECT_EQ(AfxWinMain(1, argv, &Resources()), 0);

@@ -208,7 +208,7 @@ TEST_F(SmtpSessionTest, MissingHeadFileEndsTheSessionWithQuit) {
             (Lines{"354 end data with <CR><LF>.<CR><LF>", "Unable to open " + missing + ", quitting",
                    "QUIT " + local}));
   EXPECT_EQ(QueueItems(), (Lines{second, third}));
-  EXPECT_EQ(win::test::WsaStartupCount(), 0);
+  EXPECT_EQ(seam::WsaStartupCount(), 0);
 }
 
 TEST_F(SmtpSessionTest, EmptyHeadItemSendsNothingAndStaysAtTheHead) {

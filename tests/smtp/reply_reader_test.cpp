@@ -19,22 +19,22 @@ using Lines = std::vector<std::string>;
 class ReplyReaderTest : public SmtpSessionTest {
  protected:
   void TearDown() override {
-    if (socket_ != win::INVALID_SOCKET) win::closesocket(socket_);
-    if (started_) win::WSACleanup();
+    if (m_socket != win::INVALID_SOCKET) win::closesocket(m_socket);
+    if (m_started) win::WSACleanup();
     SmtpSessionTest::TearDown();
   }
 
   // A connected socket to the scripted server, through the layer.
   win::SOCKET Connect(std::uint16_t port) {
     win::WSADATA data{};
-    started_ = win::WSAStartup(win::MAKEWORD(2, 2), &data) == 0;
-    socket_ = win::socket(win::AF_INET, win::SOCK_STREAM, win::IPPROTO_TCP);
+    m_started = win::WSAStartup(win::MAKEWORD(2, 2), &data) == 0;
+    m_socket = win::socket(win::AF_INET, win::SOCK_STREAM, win::IPPROTO_TCP);
     win::sockaddr_in address{};
     address.sin_family = static_cast<win::u_short>(win::AF_INET);
     address.sin_port = win::htons(port);
     address.sin_addr.s_addr = win::htonl(win::INADDR_LOOPBACK);
-    connected_ = win::connect(socket_, reinterpret_cast<const win::sockaddr*>(&address), sizeof(address));
-    return socket_;
+    m_connected = win::connect(m_socket, reinterpret_cast<const win::sockaddr*>(&address), sizeof(address));
+    return m_socket;
   }
 
   std::array<char, kReplyBufferSize> Filled() {
@@ -43,16 +43,16 @@ class ReplyReaderTest : public SmtpSessionTest {
     return buffer;
   }
 
-  win::SOCKET socket_ = win::INVALID_SOCKET;
-  bool started_ = false;
-  int connected_ = win::SOCKET_ERROR;
+  win::SOCKET m_socket = win::INVALID_SOCKET;
+  bool m_started = false;
+  int m_connected = win::SOCKET_ERROR;
 };
 
 TEST_F(ReplyReaderTest, A200ByteReplyComesAs128And72) {
   const std::string reply = "250-" + std::string(194, 'y') + "\r\n";
   Server().SetScript(SmtpScript().On(SmtpEvent::Greeting, ScriptedReply::Say(reply)));
   const win::SOCKET s = Connect(Server().Port());
-  ASSERT_EQ(connected_, 0);
+  ASSERT_EQ(m_connected, 0);
   auto buffer = Filled();
   // Let the whole reply arrive before the first receive.
   ASSERT_EQ(WaitReadable(s, 80), 1);
@@ -125,7 +125,7 @@ TEST_F(ReplyReaderTest, LogWinsockErrorTakesTheLastErrorForZero) {
     closedPort = gone.Port();
   }
   Connect(closedPort);
-  ASSERT_EQ(connected_, win::SOCKET_ERROR);
+  ASSERT_EQ(m_connected, win::SOCKET_ERROR);
   Dialog().LogWinsockError(0);
   Dialog().LogWinsockError(11001);
   win::WSASetLastError(0);

@@ -40,21 +40,21 @@ class SmtpSessionTest : public pelmora_test::MainDialogFixture {
   void SetUp() override {
     MainDialogFixture::SetUp();
     if (HasFatalFailure()) return;
-    win::test::SetSocketWaitScale(kWaitScale);
-    server_ = std::make_unique<ScriptedSmtpServer>();
-    ASSERT_TRUE(server_->Listening());
-    SetFields("w1aw", "K1ABC", kDefaultSubject, "127.0.0.1", std::to_string(server_->Port()));
+    seam::SetSocketWaitScale(kWaitScale);
+    m_server = std::make_unique<ScriptedSmtpServer>();
+    ASSERT_TRUE(m_server->Listening());
+    SetFields("w1aw", "K1ABC", kDefaultSubject, "127.0.0.1", std::to_string(m_server->Port()));
     Dialog().m_CheckMetered.SetCheck(BST_UNCHECKED);
     Dialog().m_ListQueue.ResetContent();
     ClearLog();
   }
 
   void TearDown() override {
-    server_.reset();
+    m_server.reset();
     MainDialogFixture::TearDown();
   }
 
-  ScriptedSmtpServer& Server() { return *server_; }
+  ScriptedSmtpServer& Server() { return *m_server; }
 
   std::vector<std::string> QueueItems() const { return seam::ListItems(Window(), IDC_QUEUE); }
 
@@ -76,13 +76,13 @@ class SmtpSessionTest : public pelmora_test::MainDialogFixture {
 
   // Runs one session and waits for the server to see it end.
   SmtpSessionRecord RunSession() {
-    const std::size_t before = server_->SessionCount();
+    const std::size_t before = m_server->SessionCount();
     Dialog().SendQueuedMail();
-    if (server_->SessionCount() == before) {
+    if (m_server->SessionCount() == before) {
       return {};
     }
-    EXPECT_TRUE(server_->WaitForEndedSessions(before + 1, kSessionWait));
-    return server_->Session(before);
+    EXPECT_TRUE(m_server->WaitForEndedSessions(before + 1, kSessionWait));
+    return m_server->Session(before);
   }
 
   // The local name as the session makes it, from the same layer calls.
@@ -127,7 +127,7 @@ class SmtpSessionTest : public pelmora_test::MainDialogFixture {
   }
 
  private:
-  std::unique_ptr<ScriptedSmtpServer> server_;
+  std::unique_ptr<ScriptedSmtpServer> m_server;
 };
 
 }  // namespace smtp_test

@@ -73,7 +73,7 @@ TEST_F(SmtpSessionTest, OneMessageLogAndWireLineByLine) {
   EXPECT_EQ(seam::ControlText(Window(), IDC_SUBJECT), kDefaultSubject);
   EXPECT_FALSE(seam::ControlReadOnly(Window(), IDC_SUBJECT));
   EXPECT_TRUE(seam::ControlEnabled(Window(), IDOK));
-  EXPECT_EQ(win::test::WsaStartupCount(), 0);
+  EXPECT_EQ(seam::WsaStartupCount(), 0);
   EXPECT_FALSE(g_sessionRunning);
   EXPECT_STREQ(Dialog().m_mailbox.data(), "w1aw");
 }
@@ -146,7 +146,7 @@ TEST_P(ForbiddenSenderSessionTest, RefusesWithABoxAndStopsMeteredMail) {
   EXPECT_EQ(Server().SessionCount(), 0u);
   EXPECT_FALSE(seam::ControlReadOnly(Window(), IDC_SUBJECT));
   EXPECT_TRUE(seam::ControlEnabled(Window(), IDOK));
-  EXPECT_EQ(win::test::WsaStartupCount(), 0);
+  EXPECT_EQ(seam::WsaStartupCount(), 0);
   EXPECT_EQ(QueueItems().size(), 1u);
 }
 
@@ -204,7 +204,7 @@ TEST_P(InvalidPortTest, EndsAfterResolvingWithoutConnecting) {
   EXPECT_EQ(Server().SessionCount(), 0u);
   EXPECT_FALSE(seam::ControlReadOnly(Window(), IDC_SUBJECT));
   EXPECT_TRUE(seam::ControlEnabled(Window(), IDOK));
-  EXPECT_EQ(win::test::WsaStartupCount(), 0);
+  EXPECT_EQ(seam::WsaStartupCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, InvalidPortTest, testing::Values("0", "", "smtp", "65536", "-65536"));
@@ -331,7 +331,7 @@ TEST_F(SmtpSessionTest, RejectedRecipientTimesOutAndLaterPassesFailAtOnce) {
   std::string fileLines;
   for (const auto& line : expected) fileLines += kLogStamp + line + "\r\n";
   EXPECT_EQ(ReadFile(TodaysLogFileName()), logBefore + fileLines);
-  EXPECT_EQ(win::test::WsaStartupCount(), 0);
+  EXPECT_EQ(seam::WsaStartupCount(), 0);
 }
 
 TEST_F(SmtpSessionTest, RefusedConnectionLogsTheWinsockText) {
@@ -351,7 +351,7 @@ TEST_F(SmtpSessionTest, RefusedConnectionLogsTheWinsockText) {
             std::string::npos);
   EXPECT_FALSE(seam::ControlReadOnly(Window(), IDC_SUBJECT));
   EXPECT_TRUE(seam::ControlEnabled(Window(), IDOK));
-  EXPECT_EQ(win::test::WsaStartupCount(), 0);
+  EXPECT_EQ(seam::WsaStartupCount(), 0);
 }
 
 TEST_F(SmtpSessionTest, UnresolvableHost) {
@@ -361,7 +361,7 @@ TEST_F(SmtpSessionTest, UnresolvableHost) {
   EXPECT_EQ(LogTexts(), (Lines{"nohost.invalid", "Resolving [nohost.invalid]", "Error Code 11001",
                                "Can't resolve [nohost.invalid], error 11001"}));
   EXPECT_EQ(Server().SessionCount(), 0u);
-  EXPECT_EQ(win::test::WsaStartupCount(), 0);
+  EXPECT_EQ(seam::WsaStartupCount(), 0);
   EXPECT_TRUE(seam::ControlEnabled(Window(), IDOK));
 }
 
@@ -371,21 +371,21 @@ TEST_F(SmtpSessionTest, EmptyQueueHasNothingToSend) {
   EXPECT_EQ(Server().SessionCount(), 0u);
   EXPECT_FALSE(seam::ControlReadOnly(Window(), IDC_SUBJECT));
   EXPECT_TRUE(seam::ControlEnabled(Window(), IDOK));
-  EXPECT_EQ(win::test::WsaStartupCount(), 0);
+  EXPECT_EQ(seam::WsaStartupCount(), 0);
 }
 
 TEST_F(SmtpSessionTest, FailedWinsockStartupEndsAtOnce) {
   Queue("q/A.txt", "A");
-  win::test::FailNextWsaStartup(10091);
+  seam::FailNextWsaStartup(10091);
   Dialog().SendQueuedMail();
   EXPECT_EQ(LogTexts(), Lines{"Error Code 10091"});
   EXPECT_EQ(Server().SessionCount(), 0u);
   EXPECT_TRUE(seam::ControlEnabled(Window(), IDOK));
-  EXPECT_EQ(win::test::WsaStartupCount(), 0);
+  EXPECT_EQ(seam::WsaStartupCount(), 0);
 }
 
 TEST_F(SmtpSessionTest, HostNameFailureGreetsAsNoBody) {
-  win::test::FailNextGethostname(10050);
+  seam::FailNextGethostname(10050);
   Queue("q/A.txt", "A");
   const auto session = RunSession();
   const Lines log = LogTexts();

@@ -21,40 +21,40 @@ LoopbackClient::LoopbackClient(std::uint16_t port) {
     ::close(fd);
     return;
   }
-  fd_ = fd;
+  m_fd = fd;
 }
 
 LoopbackClient::~LoopbackClient() { Close(); }
 
 void LoopbackClient::Close() {
-  if (fd_ >= 0) {
-    ::close(fd_);
-    fd_ = -1;
+  if (m_fd >= 0) {
+    ::close(m_fd);
+    m_fd = -1;
   }
 }
 
 bool LoopbackClient::Send(const std::string& bytes) {
   std::size_t sent = 0;
-  while (fd_ >= 0 && sent < bytes.size()) {
-    const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+  while (m_fd >= 0 && sent < bytes.size()) {
+    const ssize_t n = ::send(m_fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
     if (n <= 0) return false;
     sent += static_cast<std::size_t>(n);
   }
-  return fd_ >= 0;
+  return m_fd >= 0;
 }
 
 std::string LoopbackClient::ReceiveOnce(std::chrono::milliseconds timeout, bool* closed) {
   if (closed != nullptr) *closed = false;
-  if (fd_ < 0) {
+  if (m_fd < 0) {
     if (closed != nullptr) *closed = true;
     return {};
   }
-  pollfd fds{fd_, POLLIN, 0};
+  pollfd fds{m_fd, POLLIN, 0};
   if (::poll(&fds, 1, static_cast<int>(timeout.count())) <= 0) {
     return {};
   }
   std::array<char, 4096> buffer{};
-  const ssize_t n = ::recv(fd_, buffer.data(), buffer.size(), 0);
+  const ssize_t n = ::recv(m_fd, buffer.data(), buffer.size(), 0);
   if (n <= 0) {
     if (closed != nullptr) *closed = true;
     return {};

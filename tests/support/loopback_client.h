@@ -14,7 +14,7 @@ class LoopbackClient {
   LoopbackClient(const LoopbackClient&) = delete;
   LoopbackClient& operator=(const LoopbackClient&) = delete;
 
-  bool Connected() const { return fd_ >= 0; }
+  bool Connected() const { return m_fd >= 0; }
   bool Send(const std::string& bytes);
   // One receive, waiting at most `timeout`. Empty with `closed` set when the
   // server closed the connection; empty with `closed` clear at the time-out.
@@ -24,7 +24,7 @@ class LoopbackClient {
   void Close();
 
  private:
-  int fd_ = -1;
+  int m_fd = -1;
 };
 
 }  // namespace smtp_test

@@ -39,16 +39,16 @@ fs::path MakeUniqueDirectory() {
 
 void MainDialogFixture::SetUp() {
   std::error_code error;
-  previousDir_ = fs::current_path(error);
-  workDir_ = MakeUniqueDirectory();
-  fs::current_path(workDir_, error);
-  ASSERT_FALSE(error) << "cannot enter " << workDir_;
+  m_previousDir = fs::current_path(error);
+  m_workDir = MakeUniqueDirectory();
+  fs::current_path(m_workDir, error);
+  ASSERT_FALSE(error) << "cannot enter " << m_workDir;
 
   seam::StartApplication(&PelmoraResources());
   seam::SetTestMode(true);
   seam::TakeMessageBoxes();
   seam::TakeFileDialogs();
-  win::test::ResetRuntimeSeams();
+  seam::ResetRuntimeSeams();
   SetLocalClock(kDefaultClock[0], kDefaultClock[1], kDefaultClock[2], kDefaultClock[3], kDefaultClock[4],
                 kDefaultClock[5]);
   g_mainDlg = nullptr;
@@ -57,7 +57,7 @@ void MainDialogFixture::SetUp() {
 
   PrepareWorkingDirectory();
   if (HasFatalFailure()) return;
-  if (dialogAtSetUp_ == DialogAtSetUp::Yes) CreateMainDialog();
+  if (m_dialogAtSetUp == DialogAtSetUp::Yes) CreateMainDialog();
 }
 
 void MainDialogFixture::TearDown() {
@@ -65,21 +65,21 @@ void MainDialogFixture::TearDown() {
   seam::ProcessPending();
   seam::TakeMessageBoxes();
   seam::TakeFileDialogs();
-  win::test::ResetRuntimeSeams();
+  seam::ResetRuntimeSeams();
   g_mainDlg = nullptr;
   g_editor = nullptr;
   std::error_code error;
-  fs::current_path(previousDir_, error);
-  if (!workDir_.empty()) {
-    fs::permissions(workDir_, fs::perms::owner_all, fs::perm_options::add, error);
-    fs::remove_all(workDir_, error);
+  fs::current_path(m_previousDir, error);
+  if (!m_workDir.empty()) {
+    fs::permissions(m_workDir, fs::perms::owner_all, fs::perm_options::add, error);
+    fs::remove_all(m_workDir, error);
   }
 }
 
 // ---- files ----
 
 std::string MainDialogFixture::WriteFile(const std::string& relativePath, const std::string& bytes) const {
-  const fs::path path = workDir_ / relativePath;
+  const fs::path path = m_workDir / relativePath;
   std::error_code error;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -98,11 +98,11 @@ void MainDialogFixture::WriteLines(const std::string& relativePath,
 
 bool MainDialogFixture::FileExists(const std::string& relativePath) const {
   std::error_code error;
-  return fs::exists(workDir_ / relativePath, error);
+  return fs::exists(m_workDir / relativePath, error);
 }
 
 std::string MainDialogFixture::ReadFile(const std::string& relativePath) const {
-  std::ifstream in(workDir_ / relativePath, std::ios::binary);
+  std::ifstream in(m_workDir / relativePath, std::ios::binary);
   if (!in) return {};
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
@@ -136,29 +136,29 @@ std::int64_t MainDialogFixture::UtcSeconds(int year, int month, int day, int hou
 }
 
 void MainDialogFixture::SetLocalClock(int year, int month, int day, int hour, int minute, int second) {
-  win::test::SetLocalOffsetSeconds(0);
-  win::test::SetClock(UtcSeconds(year, month, day, hour, minute, second));
+  seam::SetLocalOffsetSeconds(0);
+  seam::SetClock(UtcSeconds(year, month, day, hour, minute, second));
 }
 
-void MainDialogFixture::AdvanceClock(int seconds) { win::test::AdvanceClock(seconds); }
+void MainDialogFixture::AdvanceClock(int seconds) { seam::AdvanceClock(seconds); }
 
 // ---- the dialog ----
 
 CPelmoraDlg& MainDialogFixture::CreateMainDialog() {
-  EXPECT_EQ(dialog_, nullptr) << "one main dialog per test at a time";
+  EXPECT_EQ(m_dialog, nullptr) << "one main dialog per test at a time";
   DestroyMainDialog();
-  dialog_ = std::make_unique<CPelmoraDlg>();
-  const BOOL made = dialog_->Create(IDD_PELMORA_DIALOG);
+  m_dialog = std::make_unique<CPelmoraDlg>();
+  const BOOL made = m_dialog->Create(IDD_PELMORA_DIALOG);
   EXPECT_TRUE(made) << "the main dialog could not be made";
-  return *dialog_;
+  return *m_dialog;
 }
 
-HWND MainDialogFixture::Window() const { return dialog_ ? dialog_->m_hWnd : nullptr; }
+HWND MainDialogFixture::Window() const { return m_dialog ? m_dialog->m_hWnd : nullptr; }
 
 void MainDialogFixture::DestroyMainDialog() {
-  if (!dialog_) return;
-  if (dialog_->m_hWnd != nullptr && IsWindow(dialog_->m_hWnd)) dialog_->DestroyWindow();
-  dialog_.reset();
+  if (!m_dialog) return;
+  if (m_dialog->m_hWnd != nullptr && IsWindow(m_dialog->m_hWnd)) m_dialog->DestroyWindow();
+  m_dialog.reset();
   seam::ProcessPending();
 }
 
@@ -169,17 +169,17 @@ namespace {
 // a task posted before DoModal would run in the middle of the start.
 class ScriptedMainDialog : public CPelmoraDlg {
  public:
-  explicit ScriptedMainDialog(std::function<void()> afterInit) : afterInit_(std::move(afterInit)) {}
+  explicit ScriptedMainDialog(std::function<void()> afterInit) : m_afterInit(std::move(afterInit)) {}
 
  protected:
   BOOL OnInitDialog() override {
     const BOOL result = CPelmoraDlg::OnInitDialog();
-    if (afterInit_) seam::PostTask(afterInit_);
+    if (m_afterInit) seam::PostTask(m_afterInit);
     return result;
   }
 
  private:
-  std::function<void()> afterInit_;
+  std::function<void()> m_afterInit;
 };
 
 }  // namespace
@@ -246,7 +246,7 @@ std::vector<std::string> MainDialogFixture::LogTexts() const {
 }
 
 void MainDialogFixture::ClearLog() const {
-  if (dialog_) dialog_->m_ListLog.ResetContent();
+  if (m_dialog) m_dialog->m_ListLog.ResetContent();
 }
 
 }  // namespace pelmora_test

@@ -64,7 +64,7 @@ enum class DialogAtSetUp { Yes, No };
 
 class MainDialogFixture : public ::testing::Test {
  protected:
-  explicit MainDialogFixture(DialogAtSetUp atSetUp = DialogAtSetUp::Yes) : dialogAtSetUp_(atSetUp) {}
+  explicit MainDialogFixture(DialogAtSetUp atSetUp = DialogAtSetUp::Yes) : m_dialogAtSetUp(atSetUp) {}
 
   void SetUp() override;
   void TearDown() override;
@@ -73,7 +73,7 @@ class MainDialogFixture : public ::testing::Test {
   virtual void PrepareWorkingDirectory() {}
 
   // ---- the working directory ----
-  const std::filesystem::path& WorkDir() const { return workDir_; }
+  const std::filesystem::path& WorkDir() const { return m_workDir; }
   // Writes the bytes as given (write "\r\n" for Windows line ends), making
   // the folders of the path; returns the file's full path.
   std::string WriteFile(const std::string& relativePath, const std::string& bytes) const;
@@ -96,8 +96,8 @@ class MainDialogFixture : public ::testing::Test {
   // run when it returns. One dialog per test at a time.
   CPelmoraDlg& CreateMainDialog();
   // The dialog made at SetUp or by CreateMainDialog, and its window.
-  CPelmoraDlg& Dialog() const { return *dialog_; }
-  bool HasDialog() const { return dialog_ != nullptr; }
+  CPelmoraDlg& Dialog() const { return *m_dialog; }
+  bool HasDialog() const { return m_dialog != nullptr; }
   HWND Window() const;
   // Destroys the dialog's window and object (also done by TearDown).
   void DestroyMainDialog();
@@ -123,10 +123,10 @@ class MainDialogFixture : public ::testing::Test {
   void ClearLog() const;
 
  private:
-  DialogAtSetUp dialogAtSetUp_;
-  std::filesystem::path previousDir_;
-  std::filesystem::path workDir_;
-  std::unique_ptr<CPelmoraDlg> dialog_;
+  DialogAtSetUp m_dialogAtSetUp;
+  std::filesystem::path m_previousDir;
+  std::filesystem::path m_workDir;
+  std::unique_ptr<CPelmoraDlg> m_dialog;
 };
 
 }  // namespace pelmora_test

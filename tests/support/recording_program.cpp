@@ -30,35 +30,35 @@ RecordingPrograms::RecordingPrograms() {
   std::random_device random;
   std::error_code error;
   const fs::path base = fs::temp_directory_path(error);
-  for (int attempt = 0; attempt < 100 && folder_.empty(); ++attempt) {
+  for (int attempt = 0; attempt < 100 && m_folder.empty(); ++attempt) {
     const fs::path candidate =
         base / ("pelmora-programs-" + std::to_string(random()) + "-" + std::to_string(attempt));
-    if (fs::create_directory(candidate, error)) folder_ = candidate;
+    if (fs::create_directory(candidate, error)) m_folder = candidate;
   }
-  if (folder_.empty()) {
+  if (m_folder.empty()) {
     ADD_FAILURE() << "cannot make a folder for the recording programs";
     return;
   }
   if (const char* path = std::getenv("PATH")) {
-    hadPath_ = true;
-    savedPath_ = path;
+    m_hadPath = true;
+    m_savedPath = path;
   }
-  setenv("PATH", folder_.c_str(), 1);
+  setenv("PATH", m_folder.c_str(), 1);
 }
 
 RecordingPrograms::~RecordingPrograms() {
-  if (hadPath_) {
-    setenv("PATH", savedPath_.c_str(), 1);
+  if (m_hadPath) {
+    setenv("PATH", m_savedPath.c_str(), 1);
   } else {
     unsetenv("PATH");
   }
   std::error_code error;
-  if (!folder_.empty()) fs::remove_all(folder_, error);
+  if (!m_folder.empty()) fs::remove_all(m_folder, error);
 }
 
 void RecordingPrograms::Install(const std::string& name) {
-  const fs::path program = folder_ / name;
-  const fs::path records = folder_ / (name + ".records");
+  const fs::path program = m_folder / name;
+  const fs::path records = m_folder / (name + ".records");
   std::error_code error;
   fs::create_directories(records, error);
   // Written to a temporary name first, so a record is complete when it appears.
@@ -76,7 +76,7 @@ void RecordingPrograms::Install(const std::string& name) {
 std::vector<std::vector<std::string>> RecordingPrograms::Starts(const std::string& name) const {
   std::vector<std::vector<std::string>> starts;
   std::error_code error;
-  const fs::path records = folder_ / (name + ".records");
+  const fs::path records = m_folder / (name + ".records");
   for (fs::directory_iterator it(records, error), end; !error && it != end; it.increment(error)) {
     if (it->path().extension() == ".done") starts.push_back(ReadArguments(it->path()));
   }

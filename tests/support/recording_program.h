@@ -29,9 +29,9 @@ class RecordingPrograms {
                                                       std::chrono::milliseconds timeout) const;
 
  private:
-  std::filesystem::path folder_;
-  std::string savedPath_;
-  bool hadPath_ = false;
+  std::filesystem::path m_folder;
+  std::string m_savedPath;
+  bool m_hadPath = false;
 };
 
 }  // namespace pelmora_test

@@ -108,42 +108,42 @@ ScriptedReply ScriptedReply::Close() {
 }
 
 SmtpScript::SmtpScript() {
-  every_[SmtpEvent::Greeting] = ScriptedReply::Say("220 rtty.test ESMTP scripted");
-  every_[SmtpEvent::Helo] = ScriptedReply::Say("250 rtty.test hello");
-  every_[SmtpEvent::Mail] = ScriptedReply::Say("250 2.1.0 sender ok");
-  every_[SmtpEvent::Rcpt] = ScriptedReply::Say("250 2.1.5 recipient ok");
-  every_[SmtpEvent::Data] = ScriptedReply::Say("354 end data with <CR><LF>.<CR><LF>");
-  every_[SmtpEvent::EndOfData] = ScriptedReply::Say("250 2.0.0 queued as 42");
-  every_[SmtpEvent::Rset] = ScriptedReply::Say("250 2.0.0 reset");
-  every_[SmtpEvent::Quit] = ScriptedReply::Say("221 2.0.0 bye");
-  every_[SmtpEvent::Other] = ScriptedReply::Silence();
+  m_every[SmtpEvent::Greeting] = ScriptedReply::Say("220 rtty.test ESMTP scripted");
+  m_every[SmtpEvent::Helo] = ScriptedReply::Say("250 rtty.test hello");
+  m_every[SmtpEvent::Mail] = ScriptedReply::Say("250 2.1.0 sender ok");
+  m_every[SmtpEvent::Rcpt] = ScriptedReply::Say("250 2.1.5 recipient ok");
+  m_every[SmtpEvent::Data] = ScriptedReply::Say("354 end data with <CR><LF>.<CR><LF>");
+  m_every[SmtpEvent::EndOfData] = ScriptedReply::Say("250 2.0.0 queued as 42");
+  m_every[SmtpEvent::Rset] = ScriptedReply::Say("250 2.0.0 reset");
+  m_every[SmtpEvent::Quit] = ScriptedReply::Say("221 2.0.0 bye");
+  m_every[SmtpEvent::Other] = ScriptedReply::Silence();
 }
 
 SmtpScript& SmtpScript::On(SmtpEvent event, ScriptedReply reply) {
-  every_[event] = std::move(reply);
+  m_every[event] = std::move(reply);
   return *this;
 }
 
 SmtpScript& SmtpScript::OnNth(SmtpEvent event, int nth, ScriptedReply reply) {
-  nth_[{event, nth}] = std::move(reply);
+  m_nth[{event, nth}] = std::move(reply);
   return *this;
 }
 
 const ScriptedReply& SmtpScript::ReplyFor(SmtpEvent event, int nth) const {
-  const auto it = nth_.find({event, nth});
-  if (it != nth_.end()) {
+  const auto it = m_nth.find({event, nth});
+  if (it != m_nth.end()) {
     return it->second;
   }
-  return every_.at(event);
+  return m_every.at(event);
 }
 
-ScriptedSmtpServer::ScriptedSmtpServer(SmtpScript script) : script_(std::move(script)) {
+ScriptedSmtpServer::ScriptedSmtpServer(SmtpScript script) : m_script(std::move(script)) {
   int wake[2];
   if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
     return;
   }
-  wakeRead_ = wake[0];
-  wakeWrite_ = wake[1];
+  m_wakeRead = wake[0];
+  m_wakeWrite = wake[1];
   const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   if (listener < 0) {
     return;
@@ -159,49 +159,49 @@ ScriptedSmtpServer::ScriptedSmtpServer(SmtpScript script) : script_(std::move(sc
     ::close(listener);
     return;
   }
-  listener_ = listener;
-  port_ = ntohs(address.sin_port);
-  thread_ = std::thread([this] { Run(); });
+  m_listener = listener;
+  m_port = ntohs(address.sin_port);
+  m_thread = std::thread([this] { Run(); });
 }
 
 ScriptedSmtpServer::~ScriptedSmtpServer() {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_stopping = true;
   }
-  changed_.notify_all();
-  if (wakeWrite_ >= 0) {
+  m_changed.notify_all();
+  if (m_wakeWrite >= 0) {
     const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(wakeWrite_, &byte, 1);
+    [[maybe_unused]] const ssize_t n = ::write(m_wakeWrite, &byte, 1);
   }
-  if (thread_.joinable()) {
-    thread_.join();
+  if (m_thread.joinable()) {
+    m_thread.join();
   }
-  if (listener_ >= 0) ::close(listener_);
-  if (wakeRead_ >= 0) ::close(wakeRead_);
-  if (wakeWrite_ >= 0) ::close(wakeWrite_);
+  if (m_listener >= 0) ::close(m_listener);
+  if (m_wakeRead >= 0) ::close(m_wakeRead);
+  if (m_wakeWrite >= 0) ::close(m_wakeWrite);
 }
 
 void ScriptedSmtpServer::SetScript(SmtpScript script) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  script_ = std::move(script);
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_script = std::move(script);
 }
 
 void ScriptedSmtpServer::SetIdleLimit(Milliseconds limit) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  idleLimit_ = limit;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_idleLimit = limit;
 }
 
 void ScriptedSmtpServer::SetKeepBytes(bool keep) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  keepBytes_ = keep;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_keepBytes = keep;
 }
 
 bool ScriptedSmtpServer::WaitForEndedSessions(std::size_t count, Milliseconds timeout) const {
-  std::unique_lock<std::mutex> lock(mutex_);
-  return changed_.wait_for(lock, timeout, [&] {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  return m_changed.wait_for(lock, timeout, [&] {
     std::size_t ended = 0;
-    for (const auto& session : sessions_) {
+    for (const auto& session : m_sessions) {
       ended += session.ended ? 1 : 0;
     }
     return ended >= count;
@@ -209,59 +209,60 @@ bool ScriptedSmtpServer::WaitForEndedSessions(std::size_t count, Milliseconds ti
 }
 
 bool ScriptedSmtpServer::WaitForReceived(std::size_t session, std::size_t bytes, Milliseconds timeout) const {
-  std::unique_lock<std::mutex> lock(mutex_);
-  return changed_.wait_for(
-      lock, timeout, [&] { return session < sessions_.size() && sessions_[session].receivedCount >= bytes; });
+  std::unique_lock<std::mutex> lock(m_mutex);
+  return m_changed.wait_for(lock, timeout, [&] {
+    return session < m_sessions.size() && m_sessions[session].receivedCount >= bytes;
+  });
 }
 
 std::size_t ScriptedSmtpServer::SessionCount() const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return sessions_.size();
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_sessions.size();
 }
 
 SmtpSessionRecord ScriptedSmtpServer::Session(std::size_t index) const {
-  std::lock_guard<std::mutex> lock(mutex_);
-  return index < sessions_.size() ? sessions_[index] : SmtpSessionRecord();
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return index < m_sessions.size() ? m_sessions[index] : SmtpSessionRecord();
 }
 
 bool ScriptedSmtpServer::SleepUnlessStopping(Milliseconds wait) const {
-  std::unique_lock<std::mutex> lock(mutex_);
-  return !changed_.wait_for(lock, wait, [&] { return stopping_; });
+  std::unique_lock<std::mutex> lock(m_mutex);
+  return !m_changed.wait_for(lock, wait, [&] { return m_stopping; });
 }
 
 void ScriptedSmtpServer::Run() {
   for (;;) {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (stopping_) return;
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (m_stopping) return;
     }
-    pollfd fds[2] = {{listener_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+    pollfd fds[2] = {{m_listener, POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
     const int ready = ::poll(fds, 2, kPollSliceMs);
     if (ready <= 0 || (fds[0].revents & POLLIN) == 0) {
       continue;
     }
-    const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    const int connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
     if (connection < 0) {
       continue;
     }
     std::size_t index = 0;
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      index = sessions_.size();
-      sessions_.emplace_back();
+      std::lock_guard<std::mutex> lock(m_mutex);
+      index = m_sessions.size();
+      m_sessions.emplace_back();
     }
-    changed_.notify_all();
+    m_changed.notify_all();
     Serve(connection, index);
   }
 }
 
 void ScriptedSmtpServer::EndSession(std::size_t index, bool byServer) {
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    sessions_[index].ended = true;
-    sessions_[index].closedByServer = byServer;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_sessions[index].ended = true;
+    m_sessions[index].closedByServer = byServer;
   }
-  changed_.notify_all();
+  m_changed.notify_all();
 }
 
 // Sends the scripted reply; false when the script closes the connection.
@@ -283,10 +284,10 @@ void ScriptedSmtpServer::Serve(int connection, std::size_t index) {
   Milliseconds idleLimit;
   bool keepBytes = true;
   {
-    std::lock_guard<std::mutex> lock(mutex_);
-    script = script_;
-    idleLimit = idleLimit_;
-    keepBytes = keepBytes_;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    script = m_script;
+    idleLimit = m_idleLimit;
+    keepBytes = m_keepBytes;
   }
   std::map<SmtpEvent, int> seen;
   // The reply to the next occurrence of the event in this session.
@@ -306,8 +307,8 @@ void ScriptedSmtpServer::Serve(int connection, std::size_t index) {
 
   while (open) {
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      if (stopping_) {
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (m_stopping) {
         byServer = true;
         break;
       }
@@ -316,7 +317,7 @@ void ScriptedSmtpServer::Serve(int connection, std::size_t index) {
       byServer = true;
       break;
     }
-    pollfd fds[2] = {{connection, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+    pollfd fds[2] = {{connection, POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
     if (::poll(fds, 2, kPollSliceMs) <= 0 || (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
       continue;
     }
@@ -334,12 +335,12 @@ void ScriptedSmtpServer::Serve(int connection, std::size_t index) {
     idleSince = std::chrono::steady_clock::now();
     const std::size_t count = static_cast<std::size_t>(n);
     {
-      std::lock_guard<std::mutex> lock(mutex_);
-      auto& session = sessions_[index];
+      std::lock_guard<std::mutex> lock(m_mutex);
+      auto& session = m_sessions[index];
       if (keepBytes) session.received.append(chunk.data(), count);
       session.receivedCount += count;
     }
-    changed_.notify_all();
+    m_changed.notify_all();
 
     std::size_t at = 0;
     while (open && at < count) {
@@ -366,13 +367,13 @@ void ScriptedSmtpServer::Serve(int connection, std::size_t index) {
           const std::size_t size = dataSize >= 5 ? dataSize - 5 : 0;
           SmtpCommand command{SmtpEvent::EndOfData, keepBytes ? data.substr(0, size) : std::string()};
           {
-            std::lock_guard<std::mutex> lock(mutex_);
-            auto& session = sessions_[index];
+            std::lock_guard<std::mutex> lock(m_mutex);
+            auto& session = m_sessions[index];
             session.messages.push_back(command.text);
             session.messageSizes.push_back(size);
             session.commands.push_back(std::move(command));
           }
-          changed_.notify_all();
+          m_changed.notify_all();
           dataMode = false;
           data.clear();
           dataSize = 0;
@@ -392,10 +393,10 @@ void ScriptedSmtpServer::Serve(int connection, std::size_t index) {
       if (!pending.empty() && pending.back() == '\r') pending.pop_back();
       const SmtpEvent event = EventOfLine(pending);
       {
-        std::lock_guard<std::mutex> lock(mutex_);
-        sessions_[index].commands.push_back({event, pending});
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_sessions[index].commands.push_back({event, pending});
       }
-      changed_.notify_all();
+      m_changed.notify_all();
       pending.clear();
       const ScriptedReply& reply = replyTo(event);
       open = Answer(connection, reply);

@@ -69,8 +69,8 @@ class SmtpScript {
   const ScriptedReply& ReplyFor(SmtpEvent event, int nth) const;
 
  private:
-  std::map<SmtpEvent, ScriptedReply> every_;
-  std::map<std::pair<SmtpEvent, int>, ScriptedReply> nth_;
+  std::map<SmtpEvent, ScriptedReply> m_every;
+  std::map<std::pair<SmtpEvent, int>, ScriptedReply> m_nth;
 };
 
 struct SmtpCommand {
@@ -98,9 +98,9 @@ class ScriptedSmtpServer {
   ScriptedSmtpServer& operator=(const ScriptedSmtpServer&) = delete;
 
   // False when the listening socket could not be made.
-  bool Listening() const { return listener_ >= 0; }
+  bool Listening() const { return m_listener >= 0; }
   // The ephemeral port on 127.0.0.1.
-  std::uint16_t Port() const { return port_; }
+  std::uint16_t Port() const { return m_port; }
 
   // The script for connections accepted from now on.
   void SetScript(SmtpScript script);
@@ -126,20 +126,20 @@ class ScriptedSmtpServer {
   bool SleepUnlessStopping(Milliseconds wait) const;
   void EndSession(std::size_t index, bool byServer);
 
-  int listener_ = -1;
-  std::uint16_t port_ = 0;
-  int wakeRead_ = -1;
-  int wakeWrite_ = -1;
+  int m_listener = -1;
+  std::uint16_t m_port = 0;
+  int m_wakeRead = -1;
+  int m_wakeWrite = -1;
 
-  mutable std::mutex mutex_;
-  mutable std::condition_variable changed_;
-  bool stopping_ = false;
-  SmtpScript script_;
-  Milliseconds idleLimit_{20000};
-  bool keepBytes_ = true;
-  std::vector<SmtpSessionRecord> sessions_;
+  mutable std::mutex m_mutex;
+  mutable std::condition_variable m_changed;
+  bool m_stopping = false;
+  SmtpScript m_script;
+  Milliseconds m_idleLimit{20000};
+  bool m_keepBytes = true;
+  std::vector<SmtpSessionRecord> m_sessions;
 
-  std::thread thread_;
+  std::thread m_thread;
 };
 
 }  // namespace smtp_test

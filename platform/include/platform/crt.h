@@ -17,17 +17,18 @@
 #include <cstdint>
 #include <ctime>
 
+#include <platform/windef.h>
+
 namespace win {
 
-// Basic Windows types used by the declarations below. They have the Windows
-// widths, so they convert freely to and from the window half's types.
-using BOOL = int;
-using BYTE = std::uint8_t;
-using WORD = std::uint16_t;
-using DWORD = std::uint32_t;
-using HANDLE = void*;
-
-constexpr int MAX_PATH = 260;  // longest path the ANSI calls take, NUL included
+// The basic Windows types (windef.h), also under win:: for the declarations
+// below and their callers.
+using ::BOOL;
+using ::BYTE;
+using ::DWORD;
+using ::HANDLE;
+using ::MAX_PATH;
+using ::WORD;
 
 // ---------------------------------------------------------------------------
 // Streams

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace win::test {
+namespace seam {
 
 // The clock: once set, win::_time64 (and everything built on it) reads this
 // fixed UTC time until it is set, advanced or reset again.
@@ -51,4 +51,4 @@ int WaitForSpawnedProcess(std::intptr_t pid, int timeoutMs);
 // Puts every seam above back to its start state.
 void ResetRuntimeSeams();
 
-}  // namespace win::test
+}  // namespace seam

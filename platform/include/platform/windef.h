@@ -1,4 +1,4 @@
-// Basic Windows types and constants of the window layer: handles, messages,
+// Basic Windows types and constants of the layer (both halves): handles, messages,
 // styles, notification codes and results, with their Windows values.
 #pragma once
 
@@ -18,6 +18,7 @@ using LRESULT = std::intptr_t;
 using LPSTR = char*;
 using LPCSTR = const char*;
 using LPCTSTR = const char*;
+using HANDLE = void*;
 
 #ifndef TRUE
 #define TRUE 1
@@ -323,4 +324,4 @@ inline constexpr UINT ID_HELP = 0xE146;            // 57670
 inline constexpr UINT ID_FILE_PRINT = 0xE107;      // 57607
 inline constexpr UINT AFX_IDS_APP_TITLE = 0xE000;  // 57344
 
-inline constexpr int MAX_PATH = 260;
+inline constexpr int MAX_PATH = 260;  // longest path the ANSI calls take, NUL included

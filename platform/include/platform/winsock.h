@@ -31,6 +31,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <platform/windef.h>
+
 namespace win {
 
 using SOCKET = std::uintptr_t;
@@ -38,7 +40,7 @@ using u_char = unsigned char;
 using u_short = std::uint16_t;
 using u_int = unsigned int;
 using u_long = std::uint32_t;
-using WORD = std::uint16_t;  // the same alias as in crt.h
+using ::WORD;  // windef.h
 
 constexpr SOCKET INVALID_SOCKET = ~static_cast<SOCKET>(0);
 constexpr int SOCKET_ERROR = -1;

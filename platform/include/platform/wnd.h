@@ -303,7 +303,7 @@ class CDialog : public CWnd {
 
  protected:
   UINT m_nIDHelp = 0;
-  UINT m_lpszTemplateId = 0;
+  UINT m_nTemplateId = 0;
   CWnd* m_pParentWnd = nullptr;
   DECLARE_MESSAGE_MAP()
 };
