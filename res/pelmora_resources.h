@@ -11,4 +11,6 @@ const ResourceTable& PelmoraResources();
 extern const DialogTemplate kAboutDialogTemplate;
 extern const DialogTemplate kMainDialogTemplate;
 extern const MenuTemplate kMainMenuTemplate;
+extern const DialogTemplate kEditorDialogTemplate;
+extern const MenuTemplate kEditorMenuTemplate;
 extern const IconTemplate kMainIconTemplate;

@@ -4,6 +4,7 @@
 // Dialog templates
 inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int IDD_PELMORA_DIALOG = 102;
+inline constexpr int IDD_PELMORA_EDITOR = 130;
 
 // Strings
 inline constexpr int IDS_ABOUTBOX = 101;
@@ -12,6 +13,7 @@ inline constexpr int IDP_SOCKETS_INIT_FAILED = 103;
 // Icon and menus
 inline constexpr int IDR_MAINFRAME = 128;
 inline constexpr int IDR_MAIN_MENU = 133;
+inline constexpr int IDR_EDITOR_MENU = 131;
 
 // System menu command of the About item
 inline constexpr unsigned IDM_ABOUTBOX = 0x0010;
@@ -32,6 +34,12 @@ inline constexpr int IDC_SERVER = 1017;
 inline constexpr int IDC_PORT = 1018;
 inline constexpr int IDC_SEND_NEXT = 1019;
 
+// Composer controls (1005 and 1017 are also ids of main dialog controls)
+inline constexpr int IDC_COMPOSE_SUBJECT = 1005;
+inline constexpr int IDC_COMPOSE_MAIL = 1012;
+inline constexpr int IDC_COMPOSE_FROM = 1013;
+inline constexpr int IDC_COMPOSE_TO = 1017;
+
 // About box
 inline constexpr int IDC_ABOUT_VERSION = 1020;
 
@@ -46,3 +54,13 @@ inline constexpr unsigned ID_OPEN_HEX_EDITOR = 32789;
 inline constexpr unsigned ID_EDITOR = 32790;
 inline constexpr unsigned ID_HELP_ABOUT = 32796;
 inline constexpr unsigned ID_TOGGLE_ADVANCED_CONTROLS = 32797;
+
+// Composer menu commands (Print is the class library's ID_FILE_PRINT)
+inline constexpr unsigned ID_FILE_OPEN_FILE = 32771;
+inline constexpr unsigned ID_FILE_SAVE_PAGE_AS = 32772;
+inline constexpr unsigned ID_FILE_QUIT = 32773;
+inline constexpr unsigned ID_FILE_SAVE_TO_QUEUE = 32775;
+inline constexpr unsigned ID_EDIT_CLEAR_ALL = 32776;
+inline constexpr unsigned ID_EDIT_SELECT_ALL = 32777;
+inline constexpr unsigned ID_EDIT_COPY_ALL = 32778;
+inline constexpr unsigned ID_TOOLS_BAD_WORD_SEARCH = 32779;

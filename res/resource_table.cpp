@@ -1,5 +1,5 @@
-// The whole resource table of the program. The composer's and the picture
-// editor's templates (130, 131, 132, 135) join these lists with their windows.
+// The whole resource table of the program. The bad-word dialog's and the
+// picture editor's templates (132, 135) join these lists with their windows.
 #include "res/pelmora_resources.h"
 #include "res/resource.h"
 
@@ -19,9 +19,11 @@ const ResourceTable& PelmoraResources() {
   static const DialogTemplate dialogs[] = {
       kAboutDialogTemplate,
       kMainDialogTemplate,
+      kEditorDialogTemplate,
   };
   static const MenuTemplate menus[] = {
       kMainMenuTemplate,
+      kEditorMenuTemplate,
   };
   static const IconTemplate icons[] = {
       kMainIconTemplate,

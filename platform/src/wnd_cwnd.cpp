@@ -68,6 +68,19 @@ void wnd::RetireWrapper(HWND window) {
   wrappers.erase(it);
 }
 
+// ------------------------------------------------------ run-time classes
+
+BOOL CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const {
+  for (const CRuntimeClass* cls = this; cls != nullptr; cls = cls->m_pBaseClass) {
+    if (cls == base) return TRUE;
+  }
+  return FALSE;
+}
+
+const CRuntimeClass CCmdTarget::classCCmdTarget = {"CCmdTarget", nullptr};
+
+IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
+
 // ------------------------------------------------------------ CCmdTarget
 
 const AFX_MSGMAP* CCmdTarget::GetThisMessageMap() {

@@ -453,6 +453,8 @@ BOOL EndDialog(HWND dialog, INT_PTR result) {
 
 // --------------------------------------------------------------- CDialog
 
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
 ON_COMMAND(IDOK, &CDialog::OnOK)
 ON_COMMAND(IDCANCEL, &CDialog::OnCancel)

@@ -168,10 +168,34 @@ struct AFX_MSGMAP {
      return (static_cast<ThisClass*>(t_)->*(memberFxn))(w_, l_);       \
    }},
 
+// ------------------------------------------------------ run-time classes
+
+// The record of a dynamic class: its name and its base class's record.
+struct CRuntimeClass {
+  const char* m_lpszClassName;
+  const CRuntimeClass* m_pBaseClass;  // nullptr at the root
+  // TRUE when this class is `base` or derives from it.
+  BOOL IsDerivedFrom(const CRuntimeClass* base) const;
+};
+
+#define RUNTIME_CLASS(class_name) (&class_name::class##class_name)
+
+#define DECLARE_DYNAMIC(class_name)             \
+ public:                                        \
+  static const CRuntimeClass class##class_name; \
+  const CRuntimeClass* GetRuntimeClass() const override;
+
+#define IMPLEMENT_DYNAMIC(class_name, base_class_name)                                               \
+  const CRuntimeClass class_name::class##class_name = {#class_name, RUNTIME_CLASS(base_class_name)}; \
+  const CRuntimeClass* class_name::GetRuntimeClass() const { return RUNTIME_CLASS(class_name); }
+
 class CCmdTarget {
  public:
+  static const CRuntimeClass classCCmdTarget;
+  virtual const CRuntimeClass* GetRuntimeClass() const { return &classCCmdTarget; }
   virtual ~CCmdTarget() = default;
   virtual const AFX_MSGMAP* GetMessageMap() const { return GetThisMessageMap(); }
+  BOOL IsKindOf(const CRuntimeClass* cls) const { return GetRuntimeClass()->IsDerivedFrom(cls); }
 
  protected:
   static const AFX_MSGMAP* GetThisMessageMap();
@@ -191,6 +215,8 @@ class CDataExchange {
 };
 
 class CWnd : public CCmdTarget {
+  DECLARE_DYNAMIC(CWnd)
+
  public:
   HWND m_hWnd = nullptr;
 
@@ -280,6 +306,8 @@ void DDX_Control(CDataExchange* pDX, int id, CWnd& control);
 // ---------------------------------------------------------------- CDialog
 
 class CDialog : public CWnd {
+  DECLARE_DYNAMIC(CDialog)
+
  public:
   explicit CDialog(UINT templateId, CWnd* parent = nullptr);
   CDialog() = default;

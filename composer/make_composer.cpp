@@ -1,0 +1,19 @@
+// The main dialog's Mail Composer button and Editor menu item: each press
+// makes a further composer, the newest named by g_editor.
+#include "app/pelmora_dlg.h"
+#include "composer/pelmora_editor.h"
+
+namespace {
+
+void MakeComposer(CPelmoraDlg* mainDlg) {
+  // Never deleted: a closed composer is only hidden and lives to the end.
+  auto* editor = new PelmoraEditor(mainDlg);
+  g_editor = editor;
+  if (editor->Create() == TRUE) editor->ShowWindow(SW_SHOW);
+}
+
+}  // namespace
+
+void CPelmoraDlg::OnBnClickedMailComposer() { MakeComposer(this); }
+
+void CPelmoraDlg::OnEditor() { MakeComposer(this); }

@@ -1,0 +1,4 @@
+// Printing the composer's message.
+#include "composer/pelmora_editor.h"
+
+void PelmoraEditor::OnFilePrint() {}
