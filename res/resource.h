@@ -5,6 +5,7 @@
 inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int IDD_PELMORA_DIALOG = 102;
 inline constexpr int IDD_PELMORA_EDITOR = 130;
+inline constexpr int IDD_PICTURE_EDITOR = 135;
 
 // Strings
 inline constexpr int IDS_ABOUTBOX = 101;
@@ -42,6 +43,14 @@ inline constexpr int IDC_COMPOSE_TO = 1017;
 
 // About box
 inline constexpr int IDC_ABOUT_VERSION = 1020;
+
+// Picture editor
+inline constexpr int IDC_PICTURE_OK = 1023;
+inline constexpr int IDC_PICTURE_FILE_NAME = 1025;
+inline constexpr int IDC_PICTURE = 1026;
+inline constexpr int IDC_LOAD_FILE = 1027;
+inline constexpr int IDC_SAVE_FILE = 1028;
+inline constexpr int IDC_SAVE_NAME = 1029;
 
 // Main menu commands
 inline constexpr unsigned ID_OPEN_NOTEPAD = 32782;

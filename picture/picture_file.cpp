@@ -1,0 +1,77 @@
+#include "picture/picture_file.h"
+
+#include "picture/picture_text.h"
+#include "res/resource.h"
+
+#include <platform/crt.h>
+
+#include <memory>
+#include <new>
+#include <span>
+#include <string_view>
+
+namespace {
+
+template <typename T>
+std::unique_ptr<T[]> TryAllocate(std::size_t count) {
+  return std::unique_ptr<T[]>(new (std::nothrow) T[count]);
+}
+
+// Opens the file, or reports it in a box without an owner: the path as the
+// text and `caption` naming the failure.
+win::FILE* OpenOrReport(const char* name, const char* mode, const char* caption) {
+  win::FILE* file = win::fopen(name, mode);
+  if (file == nullptr) MessageBoxA(nullptr, name, caption, MB_ICONERROR);
+  return file;
+}
+
+constexpr const char* kCannotWriteCaption = "Cannot Open Write File";
+
+}  // namespace
+
+int LoadPictureFile(HWND dialog, const char* path) {
+  const char* name = path != nullptr ? path : "";
+  win::FILE* file = OpenOrReport(name, "rb", "File doesn't exist!");
+  if (file == nullptr) return 1;
+  auto bytes = TryAllocate<unsigned char>(kPictureReadLimit + 1);
+  auto text = TryAllocate<char>(kDisplayTextRoom);
+  if (!bytes || !text) {
+    win::fclose(file);
+    return -1;
+  }
+  const std::size_t count = win::fread(bytes.get(), 1, kPictureReadLimit, file);
+  win::fclose(file);
+
+  const std::span<char> room(text.get(), kDisplayTextRoom - 1);
+  const std::size_t length = BuildPictureDisplayText({bytes.get(), count}, room);
+  text[length] = '\0';
+  SetWindowTextA(GetDlgItem(dialog, IDC_PICTURE), text.get());
+  return 0;
+}
+
+int SavePictureFile(HWND dialog, const char* path) {
+  const char* name = path != nullptr ? path : "";
+  win::FILE* file = OpenOrReport(name, "wb", kCannotWriteCaption);
+  if (file == nullptr) return 1;
+  auto text = TryAllocate<char>(kPictureTextBufferSize);
+  auto bytes = TryAllocate<unsigned char>(kPictureTextBufferSize + 1);
+  if (!text || !bytes) {
+    win::fclose(file);
+    return -1;
+  }
+  const int length =
+      GetWindowTextA(GetDlgItem(dialog, IDC_PICTURE), text.get(), static_cast<int>(kPictureTextBufferSize));
+  const std::string_view picture(text.get(), static_cast<std::size_t>(length > 0 ? length : 0));
+  const std::size_t count = ConvertPictureText(picture, {bytes.get(), kPictureTextBufferSize + 1});
+
+  // A picture that did not reach the disk whole is a failed save, not a
+  // finished one: the write and the close both have to succeed.
+  const bool written = win::fwrite(bytes.get(), 1, count, file) == count;
+  const bool closed = win::fclose(file) == 0;
+  if (!written || !closed) {
+    MessageBoxA(nullptr, name, kCannotWriteCaption, MB_ICONERROR);
+    return 1;
+  }
+  MessageBoxA(nullptr, "Task complete", "File Saved", MB_OK);
+  return 0;
+}

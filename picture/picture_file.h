@@ -1,0 +1,19 @@
+// Loading a picture file into the picture editor's picture field and saving
+// the field back as a picture file. Both report their own failures in
+// message boxes.
+#pragma once
+
+#include <platform/wnd.h>
+
+// Reads at most the first 65,535 bytes of the file `path` (binary) and makes
+// their display text the text of the picture field of `dialog`.
+// 0 done; 1 the file cannot be opened ("File doesn't exist!" box, the field
+// unchanged); -1 no working memory (no box, the field unchanged).
+int LoadPictureFile(HWND dialog, const char* path);
+
+// Converts the picture field's text (at most 65,534 characters) of `dialog`
+// and writes it to the file `path` (binary, emptied first).
+// 0 done ("File Saved" box); 1 the file cannot be created or was not
+// written whole ("Cannot Open Write File" box); -1 no working memory (no
+// box, the file stays empty).
+int SavePictureFile(HWND dialog, const char* path);
