@@ -1,6 +1,6 @@
 #include "app/list_item.h"
 
-#include "app/text_fit.h"
+#include "textrules/utf8_fit.h"
 
 #include <platform/controls.h>
 

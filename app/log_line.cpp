@@ -1,6 +1,6 @@
 #include "app/log_line.h"
 
-#include "app/text_fit.h"
+#include "textrules/utf8_fit.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "app/server_list.h"
 
-#include "app/text_fit.h"
+#include "textrules/utf8_fit.h"
 
 #include <cstring>
 #include <string>

@@ -1,11 +1,9 @@
-// One server-list entry and the dialog's text sizes.
+// One server-list entry.
 #pragma once
 
 #include <array>
 
-// Fixed sizes of the dialog's texts.
-inline constexpr int kTextSize = 256;  // 255 characters and a NUL
-inline constexpr int kMaxTextLength = kTextSize - 1;
+#include "textrules/text_size.h"
 
 // One server-list entry: four NUL-terminated 256-byte fields.
 struct ServerRecord {

@@ -3,13 +3,11 @@
 #include "app/list_item.h"
 #include "app/pelmora_dlg.h"
 #include "app/settings_file.h"
-#include "app/text_fit.h"
+#include "textrules/utf8_fit.h"
 
 #include <platform/crt.h>
 
 #include <array>
-
-void TrimAtLineEnd(char* line) { CutAtLineEnd(line); }
 
 namespace {
 

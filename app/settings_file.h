@@ -3,7 +3,8 @@
 #pragma once
 
 #include "app/server_record.h"
-#include "app/text_fit.h"
+#include "textrules/line_end.h"
+#include "textrules/utf8_fit.h"
 
 #include <array>
 #include <cstring>
@@ -30,7 +31,7 @@ bool ReadSettingsValue(ReadChunk&& readChunk, std::array<char, kTextSize>& value
       if (std::strchr(rest.data(), '\n') != nullptr) break;
     }
   }
-  CutAtLineEnd(line.data());
+  TrimAtLineEnd(line.data());
   CopyFitted(value, line.data());
   return true;
 }

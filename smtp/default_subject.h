@@ -15,4 +15,4 @@ inline constexpr char kDefaultSubjectWord[] = "Default";
 // first '.'; any other Subject text is itself the title. Returns true when
 // the title is the file-name title, which the Subject edit shows while the
 // session runs. The title is cut to fit its 256 bytes.
-bool MakeMessageTitle(const char* sessionSubject, const char* path, std::array<char, kFieldSize>& title);
+bool MakeMessageTitle(const char* sessionSubject, const char* path, std::array<char, kTextSize>& title);

@@ -14,10 +14,11 @@
 #include "smtp/default_subject.h"
 #include "smtp/smtp_limits.h"
 #include "smtp/text_format.h"
+#include "textrules/utf8_fit.h"
 
 namespace {
 
-using PathText = std::array<char, kFieldSize>;
+using PathText = std::array<char, kTextSize>;
 
 // Copies the head item of the queue into the path; its length, or 0 or less
 // when the queue is empty or its head item is an empty text. An item too
@@ -34,7 +35,7 @@ int ReadHeadItem(CListBox& queue, PathText& path) {
   }
   std::string whole(static_cast<std::size_t>(length) + 1, '\0');
   queue.GetText(0, whole.data());
-  return static_cast<int>(CopyText(path, whole.c_str()));
+  return static_cast<int>(CopyFitted(path, whole.c_str()));
 }
 
 // The body's bytes go out as they are; a failed send counts as none sent.
@@ -90,7 +91,7 @@ TransferOutcome TransferHeadOfQueue(CPelmoraDlg& dialog, win::SOCKET socket, con
   SendPreparedLine(dialog, socket, line);
   SendLine(dialog, socket, line, "From: %s\r\n", envelope.mailFrom);
   SendLine(dialog, socket, line, "To: %s@%s\r\n", envelope.mailbox, envelope.host);
-  std::array<char, kFieldSize> title{};
+  std::array<char, kTextSize> title{};
   if (MakeMessageTitle(envelope.sessionSubject, path.data(), title)) {
     dialog.m_EditSubject.SetWindowText(title.data());
   }

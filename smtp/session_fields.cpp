@@ -1,13 +1,15 @@
 #include "smtp/session_fields.h"
 
-#include <climits>
 #include <cstring>
 
-#include "smtp/text_format.h"
+#include <string_view>
+
+#include "textrules/decimal_value.h"
+#include "textrules/utf8_fit.h"
 
 namespace {
 
-// The white space that a "%s" conversion and atoi skip.
+// The white space that a "%s" conversion skips.
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -15,7 +17,7 @@ char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 }  // namespace
 
 bool MailFromIsForbidden(const char* mailFrom) {
-  std::array<char, kFieldSize> upper{};
+  std::array<char, kTextSize> upper{};
   std::size_t i = 0;
   for (; mailFrom[i] != '\0' && i + 1 < upper.size(); ++i) {
     upper[i] = AsciiUpper(mailFrom[i]);
@@ -24,7 +26,7 @@ bool MailFromIsForbidden(const char* mailFrom) {
   return std::strstr(upper.data(), kForbiddenSender) != nullptr;
 }
 
-void FirstWordOf(const char* text, std::array<char, kFieldSize>& word) {
+void FirstWordOf(const char* text, std::array<char, kTextSize>& word) {
   const char* start = text;
   while (*start != '\0' && IsSpace(*start)) {
     ++start;
@@ -34,32 +36,9 @@ void FirstWordOf(const char* text, std::array<char, kFieldSize>& word) {
     ++end;
   }
   const std::size_t length = static_cast<std::size_t>(end - start);
-  const std::size_t kept = Utf8CutLength(start, length, word.size() - 1);
-  std::memcpy(word.data(), start, kept);
-  word[kept] = '\0';
+  CopyFitted(word, std::string_view(start, length));
 }
 
 std::uint16_t PortNumberOf(const char* text) {
-  const char* p = text;
-  while (IsSpace(*p)) {
-    ++p;
-  }
-  bool negative = false;
-  if (*p == '+' || *p == '-') {
-    negative = (*p == '-');
-    ++p;
-  }
-  long long value = 0;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    value = value * 10 + (*p - '0');
-    if (value > static_cast<long long>(INT_MAX) + 1) {
-      value = static_cast<long long>(INT_MAX) + 1;  // beyond the int range either way
-    }
-  }
-  if (negative) {
-    value = -value;
-  }
-  if (value > INT_MAX) value = INT_MAX;
-  if (value < INT_MIN) value = INT_MIN;
-  return static_cast<std::uint16_t>(static_cast<std::uint32_t>(static_cast<int>(value)) & 0xFFFFu);
+  return static_cast<std::uint16_t>(static_cast<std::uint32_t>(DecimalValue(text)) & 0xFFFFu);
 }

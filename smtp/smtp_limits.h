@@ -4,8 +4,9 @@
 
 #include <cstddef>
 
-// An 8-bit text field of the session: 255 characters and the terminating NUL.
-inline constexpr std::size_t kFieldSize = 256;
+// A text field of the session is the program's 256-byte text (kTextSize).
+#include "textrules/text_size.h"
+
 // Commands, header lines, composed log texts and the body's read chunk.
 inline constexpr std::size_t kLineSize = 514;
 // The last reply read from the server.

@@ -4,6 +4,9 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+
+#include "textrules/utf8_fit.h"
 
 namespace {
 
@@ -11,32 +14,9 @@ namespace {
 // to the buffer: two 255-character fields and the longest fixed text.
 constexpr std::size_t kFormatRoom = 2048;
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 bool IsLineEndByte(char c) { return c == '\r' || c == '\n'; }
 
 }  // namespace
-
-std::size_t Utf8CutLength(const char* text, std::size_t length, std::size_t limit) {
-  if (length <= limit) {
-    return length;
-  }
-  std::size_t n = limit;
-  // text[n] is the first byte left out; a continuation byte there means the
-  // character it belongs to started inside the kept part.
-  while (n > 0 && IsContinuationByte(text[n])) {
-    --n;
-  }
-  return n;
-}
-
-std::size_t CopyText(std::span<char> buffer, const char* source) {
-  const std::size_t length = std::strlen(source);
-  const std::size_t kept = Utf8CutLength(source, length, buffer.size() - 1);
-  std::memmove(buffer.data(), source, kept);
-  buffer[kept] = '\0';
-  return kept;
-}
 
 std::size_t FormatLine(std::span<char> buffer, const char* format, ...) {
   va_list args;
@@ -66,7 +46,8 @@ std::size_t VFormatLine(std::span<char> buffer, const char* format, std::va_list
     endLength = buffer.size() - 1;
   }
   const std::size_t bodyLength = length - endLength;
-  const std::size_t kept = Utf8CutLength(room.data(), bodyLength, buffer.size() - 1 - endLength);
+  const std::size_t kept =
+      Utf8FitLength(std::string_view(room.data(), bodyLength), buffer.size() - 1 - endLength);
   std::memcpy(buffer.data(), room.data(), kept);
   std::memcpy(buffer.data() + kept, room.data() + bodyLength, endLength);
   length = kept + endLength;

@@ -5,6 +5,7 @@
 // the operator types goes through this class, which applies the styles and
 // re-lays the text out.
 #include "ctl_widgets.h"
+#include "utf8_cut.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -232,7 +233,7 @@ void MultiLineEditWindow::InsertFromOperator(const QString& text, bool typed) {
   const std::size_t room = m_limit > kept ? m_limit - kept : 0;
   if (inserted.size() > room) {
     if (typed) return;  // the key is refused whole
-    std::size_t cut = Utf8Boundary(inserted, room);
+    std::size_t cut = utf8::CutLength(inserted, room);
     if (cut > 0 && inserted[cut - 1] == '\r') --cut;  // never half a line break
     inserted.resize(cut);
   }
@@ -404,8 +405,8 @@ void MultiLineEditWindow::SyncDocument() {
 
 void MultiLineEditWindow::SetModel(std::string text, std::size_t anchor, std::size_t caret) {
   m_text = std::move(text);
-  anchor = Utf8Boundary(m_text, anchor);
-  caret = Utf8Boundary(m_text, caret);
+  anchor = utf8::CutLength(m_text, anchor);
+  caret = utf8::CutLength(m_text, caret);
   Relayout();
   SyncDocument();
   SetSelection(anchor, caret);

@@ -1,28 +1,13 @@
 #include "ctl_edit_wrap.h"
 
+#include "utf8_cut.h"
+
 #include <algorithm>
 
 namespace editwrap {
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// Bytes of the UTF-8 character that starts at `i` (a stray byte counts alone).
-std::size_t CharBytes(std::string_view s, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(s[i]);
-  std::size_t n = 1;
-  if (lead >= 0xF0 && lead < 0xF8)
-    n = 4;
-  else if (lead >= 0xE0)
-    n = (lead < 0xF0) ? 3 : 1;
-  else if (lead >= 0xC0)
-    n = 2;
-  if (i + n > s.size()) return 1;
-  for (std::size_t k = 1; k < n; ++k) {
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 1;
-  }
-  return n;
-}
 
 int ColumnAfter(char c, int column) {
   if (c == '\t') return (column / kEditTabColumns + 1) * kEditTabColumns;
@@ -40,7 +25,7 @@ std::vector<std::size_t> WrapParagraph(std::string_view text, int columns) {
   std::size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
-    const std::size_t bytes = CharBytes(text, i);
+    const std::size_t bytes = utf8::CharLength(text, i);
     const int next = ColumnAfter(c, column);
     if (next <= width) {
       column = next;

@@ -48,12 +48,6 @@ qsizetype Utf16PosOf(const QString& s, std::size_t offset) {
   return i;
 }
 
-std::size_t Utf8Boundary(std::string_view s, std::size_t offset) {
-  offset = std::min(offset, s.size());
-  while (offset > 0 && offset < s.size() && (static_cast<unsigned char>(s[offset]) & 0xC0) == 0x80) --offset;
-  return offset;
-}
-
 QString ApplyCase(const QString& s, CaseRule rule) {
   if (rule == CaseRule::Keep) return s;
   QString out = s;

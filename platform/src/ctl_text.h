@@ -26,8 +26,6 @@ std::size_t Utf8OffsetOf(const QString& s, qsizetype pos);
 // UTF-16 position of byte offset `offset` of the UTF-8 form of `s`; an offset
 // inside a character counts as that character's start.
 qsizetype Utf16PosOf(const QString& s, std::size_t offset);
-// The largest offset <= `offset` that starts a UTF-8 character of `s`.
-std::size_t Utf8Boundary(std::string_view s, std::size_t offset);
 
 // Letter case forced by ES_UPPERCASE / ES_LOWERCASE / CBS_UPPERCASE; keeps
 // the length (character by character), so positions stay valid.

@@ -2,6 +2,8 @@
 // texts, enabling, focus, showing, sizes and destruction.
 #include "wnd_internal.h"
 
+#include "utf8_cut.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
@@ -71,11 +73,7 @@ bool HWND__::IsTabStop() const {
 
 int CopyTextToBuffer(const std::string& text, char* buffer, int count) {
   if (!buffer || count <= 0) return 0;
-  std::size_t n = std::min(text.size(), static_cast<std::size_t>(count - 1));
-  // Never cut inside a UTF-8 character: back off over continuation bytes.
-  if (n < text.size()) {
-    while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-  }
+  const std::size_t n = utf8::CutLength(text, static_cast<std::size_t>(count - 1));
   std::memcpy(buffer, text.data(), n);
   buffer[n] = '\0';
   return static_cast<int>(n);

@@ -1,17 +1,14 @@
 // The main dialog's pure rules: server-list lines, settings lines, the log
 // line and file name, the minimised icon position, the file dialog's answer,
 // the number of a field, and fitting texts.
-#include "app/decimal_value.h"
 #include "app/file_choice.h"
 #include "app/icon_position.h"
 #include "app/log_line.h"
 #include "app/server_list.h"
 #include "app/settings_file.h"
-#include "app/text_fit.h"
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -174,20 +171,6 @@ TEST(LogLine, TheCutNeverSplitsAUtf8Character) {
   EXPECT_EQ(std::string(line.listItem.data()), "01:02:03 > " + std::string(242, 'a'));
 }
 
-TEST(LineEnd, CutAtTheFirstLfThenAtTheFirstCr) {
-  struct Case {
-    const char* text;
-    const char* kept;
-  };
-  for (const Case& c : {Case{"220 ready\r\n", "220 ready"}, Case{"a\rb\nc", "a"}, Case{"a\nb\rc", "a"},
-                        Case{"\r\nrest", ""}, Case{"plain", "plain"}, Case{"", ""}}) {
-    std::string buffer = c.text;
-    CutAtLineEnd(buffer.data());
-    EXPECT_STREQ(buffer.c_str(), c.kept) << c.text;
-  }
-  CutAtLineEnd(nullptr);  // left alone
-}
-
 // ---- the minimised icon ----
 
 TEST(MinimisedIcon, CentredWithTheRoundingOfTheFormula) {
@@ -264,37 +247,6 @@ TEST(FileChoice, AnAnswerThatFillsTheBufferStopsAtItsEnd) {
   std::vector<char> full(16, 'x');
   full[3] = '\0';  // folder "xxx", then a name without its NUL up to the end
   EXPECT_EQ(FileChoiceToQueueItems(full, "").items, std::vector<std::string>{"xxx/" + std::string(12, 'x')});
-}
-
-// ---- numbers of fields ----
-
-TEST(DecimalValue, LeadingDigitsAsAtoiReadsThem) {
-  struct Case {
-    const char* text;
-    int value;
-  };
-  for (const Case& c : {Case{"60", 60}, Case{"5", 5}, Case{"90", 90}, Case{"", 0}, Case{"abc", 0},
-                        Case{"  42x", 42}, Case{"-7", -7}, Case{"+8", 8}, Case{"007", 7},
-                        Case{"99999999999999999999", INT_MAX}, Case{"-99999999999999999999", INT_MIN}}) {
-    EXPECT_EQ(DecimalValue(c.text), c.value) << c.text;
-  }
-  EXPECT_EQ(DecimalValue(nullptr), 0);
-}
-
-// ---- fitting texts ----
-
-TEST(TextFit, CutsBeforeASplitCharacter) {
-  EXPECT_EQ(Utf8FitLength("abc", 5), 3u);
-  EXPECT_EQ(Utf8FitLength("abcdef", 3), 3u);
-  EXPECT_EQ(Utf8FitLength("ab\xc3\xa9", 3), 2u);
-  EXPECT_EQ(Utf8FitLength("a\xe2\x82\xac", 3), 1u);
-  EXPECT_EQ(Utf8FitLength("a\xe2\x82\xac", 4), 4u);
-  // Bytes that are not UTF-8 are cut where the limit falls.
-  EXPECT_EQ(Utf8FitLength("ab\x80\x80\x80\x80\x80", 4), 4u);
-
-  std::array<char, 4> small{};
-  EXPECT_EQ(CopyFitted(small, "abcdef"), 3u);
-  EXPECT_STREQ(small.data(), "abc");
 }
 
 }  // namespace

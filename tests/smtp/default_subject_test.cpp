@@ -16,7 +16,7 @@ struct TitleCase {
 class DefaultSubjectTest : public testing::TestWithParam<TitleCase> {};
 
 TEST_P(DefaultSubjectTest, GivesTheTitle) {
-  std::array<char, kFieldSize> title{};
+  std::array<char, kTextSize> title{};
   title.fill('#');
   const bool shown = MakeMessageTitle(GetParam().subject, GetParam().path, title);
   EXPECT_STREQ(title.data(), GetParam().title);
@@ -45,7 +45,7 @@ TEST(DefaultSubject, LongTitlesAreCutWithoutSplittingACharacter) {
   // 254 letters and a two-byte character: the character does not fit.
   std::string name(254, 'A');
   name += "\xC3\xA9.txt";
-  std::array<char, kFieldSize> title{};
+  std::array<char, kTextSize> title{};
   ASSERT_TRUE(MakeMessageTitle("Default", ("/q/" + name).c_str(), title));
   EXPECT_EQ(std::string(title.data()), std::string(254, 'A'));
 

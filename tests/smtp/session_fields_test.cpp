@@ -38,7 +38,7 @@ struct WordCase {
 class FirstWordTest : public testing::TestWithParam<WordCase> {};
 
 TEST_P(FirstWordTest, TakesTheFirstWord) {
-  std::array<char, kFieldSize> word{};
+  std::array<char, kTextSize> word{};
   word.fill('#');
   FirstWordOf(GetParam().address, word);
   EXPECT_STREQ(word.data(), GetParam().host);
@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(Addresses, FirstWordTest,
                                          WordCase{"    ", ""}, WordCase{"a", "a"}));
 
 TEST(FirstWord, LongWordIsCutToTheField) {
-  std::array<char, kFieldSize> word{};
+  std::array<char, kTextSize> word{};
   FirstWordOf(std::string(513, 'h').c_str(), word);
   EXPECT_EQ(std::string(word.data()), std::string(255, 'h'));
 }

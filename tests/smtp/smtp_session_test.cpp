@@ -10,7 +10,7 @@
 
 #include "res/resource.h"
 #include "session_test_support.h"
-#include "smtp/smtp_session.h"
+#include "app/pelmora_dlg.h"
 
 namespace smtp_test {
 namespace {

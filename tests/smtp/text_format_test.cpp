@@ -50,14 +50,4 @@ TEST(FormatLine, CutNeverSplitsAUtf8Character) {
   EXPECT_STREQ(line.data(), "abc\r\n");
 }
 
-TEST(CopyText, CutsToTheBuffer) {
-  std::array<char, 4> text{};
-  EXPECT_EQ(CopyText(text, "abcdef"), 3u);
-  EXPECT_STREQ(text.data(), "abc");
-  EXPECT_EQ(CopyText(text, "a\xC3\xA9z"), 3u);
-  EXPECT_STREQ(text.data(), "a\xC3\xA9");
-  EXPECT_EQ(CopyText(text, "ab\xC3\xA9"), 2u);
-  EXPECT_STREQ(text.data(), "ab");
-}
-
 }  // namespace
