@@ -1,9 +1,50 @@
 // The composer: construction, controls, message map, opening and closing,
-// and the Edit menu's commands and Quit.
+// the settings file, the Edit menu's commands and Quit.
 #include "composer/pelmora_editor.h"
 
+#include "app/list_item.h"
 #include "app/pelmora_dlg.h"
+#include "composer/editor_rules.h"
 #include "res/resource.h"
+
+#include <platform/crt.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Pixels beside the message text; with the border and the scroll bar they
+// leave the text area 72 columns of the dialog's font wide.
+constexpr UINT kTextLeftMargin = 2;
+constexpr UINT kTextRightMargin = 28;
+// Read size of the settings file; longer lines arrive in several reads.
+constexpr int kSettingsReadChunk = 4096;
+
+using Text = std::array<char, kTextSize>;
+
+Text ReadText(const CWnd& window) {
+  Text text{};
+  window.GetWindowText(text.data(), kTextSize);
+  return text;
+}
+
+// The main dialog's Mail From text, read now.
+Text MainMailFrom() {
+  if (g_mainDlg == nullptr) return Text{};
+  return ReadText(g_mainDlg->m_EditMailFrom);
+}
+
+// The whole text of the file as a text-mode stream gives it.
+std::string ReadWhole(win::FILE* file) {
+  std::string text;
+  std::array<char, kSettingsReadChunk> chunk{};
+  while (win::fgets(chunk.data(), static_cast<int>(chunk.size()), file) != nullptr) text += chunk.data();
+  return text;
+}
+
+}  // namespace
 
 IMPLEMENT_DYNAMIC(PelmoraEditor, CDialog)
 
@@ -38,18 +79,99 @@ ON_COMMAND(ID_TOOLS_BAD_WORD_SEARCH, &PelmoraEditor::OnToolsBadWordSearch)
 END_MESSAGE_MAP()
 
 BOOL PelmoraEditor::OnInitDialog() {
+  // Binds the four controls.
   CDialog::OnInitDialog();
+
+  m_EditComposeMail.SetMargins(kTextLeftMargin, kTextRightMargin);
+  // Text read from the message carries no wrap breaks until a save asks for them.
+  m_EditComposeMail.FmtLines(FALSE);
+
+  // FROM and SUBJECT from the main dialog's Mail From; the settings file
+  // replaces them when it has their lines.
+  const Text mailFrom = MainMailFrom();
+  m_EditComposeFrom.SetWindowText(mailFrom.data());
+  m_EditComposeSubject.SetWindowText(DefaultSubject(mailFrom.data()).c_str());
+  LoadEditorSettings();
+
+  // Each field's whole text selected, ready to be typed over.
+  m_EditComposeFrom.SetSel(0, -1);
+  m_ComboComposeTo.SetEditSel(0, -1);
+  m_EditComposeSubject.SetSel(0, -1);
+
+  // The composer opens with the focus in SUBJECT.
+  m_EditComposeSubject.SetFocus();
   return FALSE;
 }
 
-int PelmoraEditor::LoadEditorSettings() { return 0; }
+int PelmoraEditor::LoadEditorSettings() {
+  win::FILE* file = win::fopen(kEditorSettingsFileName, "r");
+  if (file == nullptr) {
+    // No settings file: the TO text from the main dialog's Server text.
+    const Text server = g_mainDlg != nullptr ? ReadText(g_mainDlg->m_ComboServer) : Text{};
+    const DefaultRecipients defaults = DefaultRecipientsFor(server.data());
+    m_ComboComposeTo.SetWindowText(defaults.to.c_str());
+    for (const std::string& item : defaults.items) m_ComboComposeTo.AddString(item.c_str());
+    return 0;
+  }
+  const EditorSettings settings = ParseEditorSettings(ReadWhole(file));
+  win::fclose(file);
+  if (settings.from) m_EditComposeFrom.SetWindowText(settings.from->c_str());
+  if (settings.to) m_ComboComposeTo.SetWindowText(settings.to->c_str());
+  if (settings.subject) m_EditComposeSubject.SetWindowText(settings.subject->c_str());
+  // Empty lines are empty items.
+  for (const std::string& item : settings.items) m_ComboComposeTo.AddString(item.c_str());
+  return 0;
+}
 
-void PelmoraEditor::OnClose() { Default(); }
+void PelmoraEditor::OnClose() {
+  // The fields as they stand now, into Vantrel.INI.
+  const Text from = ReadText(m_EditComposeFrom);
+  const Text to = ReadText(m_ComboComposeTo);
+  const Text subject = ReadText(m_EditComposeSubject);
+  std::vector<std::string> items;
+  const int count = m_ComboComposeTo.GetCount();
+  for (int i = 0; i < count; ++i) {
+    Text item{};
+    GetComboItem(m_ComboComposeTo, i, item);
+    items.emplace_back(item.data());
+  }
+  const bool toListed = m_ComboComposeTo.FindStringExact(-1, ReadText(m_ComboComposeTo).data()) != CB_ERR;
+  const std::vector<std::string> lines =
+      EditorSettingsLines(from.data(), to.data(), subject.data(), items, toListed);
 
-void PelmoraEditor::OnEditClearAll() {}
+  // A file that cannot be written is not reported.
+  if (win::FILE* file = win::fopen(kEditorSettingsFileName, "w")) {
+    for (const std::string& line : lines) win::fprintf(file, "%s\n", line.c_str());
+    win::fclose(file);
+  }
 
-void PelmoraEditor::OnEditSelectAll() {}
+  // For a dialog the default processing is the cancel command, which hides
+  // this modeless window; it stays, and is never shown again.
+  Default();
+}
 
-void PelmoraEditor::OnEditCopyAll() {}
+void PelmoraEditor::OnEditClearAll() {
+  m_EditComposeMail.SetFocus();
+  m_EditComposeMail.SetSel(0, -1);
+  m_EditComposeMail.Clear();
+
+  const Text mailFrom = MainMailFrom();
+  m_EditComposeFrom.SetWindowText(mailFrom.data());
+  m_EditComposeSubject.SetWindowText(DefaultSubject(mailFrom.data()).c_str());
+  m_EditComposeSubject.SetSel(0, -1);
+
+  m_ComboComposeTo.SetWindowText(kGeneralDeliveryShown);
+  m_ComboComposeTo.SetEditSel(0, -1);
+}
+
+void PelmoraEditor::OnEditSelectAll() {
+  m_EditComposeMail.SetFocus();
+  m_EditComposeMail.SetSel(0, -1);
+}
+
+void PelmoraEditor::OnEditCopyAll() {
+  OnEditSelectAll();
+  m_EditComposeMail.Copy();
+}
 
 void PelmoraEditor::OnFileQuit() { MessageBox("OnFileQuit", "Menu Select", MB_OK); }

@@ -4,6 +4,9 @@
 
 #include "ctl_window.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+
 #include <vector>
 
 namespace {
@@ -83,6 +86,16 @@ std::vector<int> SelectedListItems(HWND dialog, int id) {
     if (combo->CurrentIndex() >= 0) return {combo->CurrentIndex()};
   }
   return {};
+}
+
+std::string ClipboardText() {
+  if (QGuiApplication::instance() == nullptr) return {};
+  return ctl::FromQ(QGuiApplication::clipboard()->text());
+}
+
+void SetClipboardText(const std::string& text) {
+  if (QGuiApplication::instance() == nullptr) return;
+  QGuiApplication::clipboard()->setText(ctl::ToQ(text));
 }
 
 }  // namespace seam

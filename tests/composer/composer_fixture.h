@@ -40,8 +40,21 @@ class ComposerFixture : public pelmora_test::MainDialogFixture {
     return *g_editor;
   }
 
+  // The main dialog's Mail From and Server texts, which a new composer reads.
+  void SetMainFields(const std::string& mailFrom, const std::string& server) {
+    SetDlgItemTextA(Window(), IDC_MAIL_FROM, mailFrom.c_str());
+    SetDlgItemTextA(Window(), IDC_SERVER, server.c_str());
+  }
+
   static std::string Text(const PelmoraEditor& editor, int id) {
     return seam::ControlText(editor.m_hWnd, id);
+  }
+  static std::string From(const PelmoraEditor& editor) { return Text(editor, IDC_COMPOSE_FROM); }
+  static std::string To(const PelmoraEditor& editor) { return Text(editor, IDC_COMPOSE_TO); }
+  static std::string Subject(const PelmoraEditor& editor) { return Text(editor, IDC_COMPOSE_SUBJECT); }
+  static std::string Message(const PelmoraEditor& editor) { return Text(editor, IDC_COMPOSE_MAIL); }
+  static std::vector<std::string> ToList(const PelmoraEditor& editor) {
+    return seam::ListItems(editor.m_hWnd, IDC_COMPOSE_TO);
   }
 
  private:

@@ -146,6 +146,12 @@ std::vector<std::string> MenuBarTexts(HWND window);  // texts of the menu bar's 
 // Saves a picture of the window (PNG) for a person to look at.
 bool SaveScreenshot(HWND window, const std::string& pngPath);
 
+// ---- the clipboard ----
+// The system clipboard's text (UTF-8, line ends as the clipboard holds
+// them: LF), e.g. what WM_COPY put there; SetClipboardText replaces it.
+std::string ClipboardText();
+void SetClipboardText(const std::string& text);
+
 // DrawIcon calls since the last call: the window painted (null outside a
 // paint), the position and the icon.
 struct IconDrawRecord {

@@ -1,0 +1,53 @@
+// The composer's rules over plain texts: the default subject, the TO
+// defaults without a settings file, and reading and writing Vantrel.INI.
+#pragma once
+
+#include "textrules/text_size.h"
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+inline constexpr char kEditorSettingsFileName[] = "Vantrel.INI";
+inline constexpr char kDefaultSubjectFormat[] = "%s forgot to give this a Title";
+inline constexpr char kGeneralDelivery[] = "General Delivery";
+// The TO field after Clear All (the default TO text as the field shows it).
+inline constexpr char kGeneralDeliveryShown[] = "GENERAL DELIVERY";
+// The TO list's items after the default TO text, in the order they are added.
+inline constexpr std::array<const char*, 5> kFixedRecipients = {"QST QST QST", "NEWS", "ALL HAMS", "XYL'S",
+                                                                "SENIOR CITIZENS"};
+
+// The default subject of a Mail From text: the text and " forgot to give
+// this a Title", cut to 255 bytes of whole UTF-8 characters.
+std::string DefaultSubject(std::string_view mailFrom);
+
+// The TO text and the TO list items, in the order they are added, that a
+// composer takes without a settings file: the main dialog's Server text up
+// to its first '!', or "General Delivery" without one.
+struct DefaultRecipients {
+  std::string to;
+  std::vector<std::string> items;
+};
+DefaultRecipients DefaultRecipientsFor(std::string_view serverText);
+
+// The values of Vantrel.INI as the composer reads them: FROM, TO and SUBJECT
+// when their lines are there, then the TO list items. Each line is cut at
+// its first CR; a line of more than 255 bytes arrives as several values of
+// at most 255 bytes (whole UTF-8 characters), the rest counting as further
+// lines. `text` is the file as a text-mode stream reads it (LF line ends).
+struct EditorSettings {
+  std::optional<std::string> from;
+  std::optional<std::string> to;
+  std::optional<std::string> subject;
+  std::vector<std::string> items;
+};
+EditorSettings ParseEditorSettings(std::string_view text);
+
+// The lines of Vantrel.INI, each without its line end: FROM, TO, SUBJECT,
+// the TO list items in list order, and the TO text once more when the list
+// holds no item equal to it (`toListed` false).
+std::vector<std::string> EditorSettingsLines(std::string_view from, std::string_view to,
+                                             std::string_view subject, const std::vector<std::string>& items,
+                                             bool toListed);

@@ -1,0 +1,133 @@
+// The composer's rules over plain texts, as tables: default subject, TO
+// defaults, reading and writing the settings file's lines.
+#include "composer/editor_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+struct SubjectCase {
+  const char* name;
+  std::string mailFrom;
+  std::string subject;
+};
+
+class DefaultSubjectTest : public ::testing::TestWithParam<SubjectCase> {};
+
+TEST_P(DefaultSubjectTest, IsTheMailFromAndTheTitleNoteCutTo255Bytes) {
+  EXPECT_EQ(DefaultSubject(GetParam().mailFrom), GetParam().subject);
+}
+
+const std::string kNote = " forgot to give this a Title";
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, DefaultSubjectTest,
+    ::testing::Values(SubjectCase{"Plain", "W1AW", "W1AW" + kNote}, SubjectCase{"Empty", "", kNote},
+                      // 227 + 28 = 255: whole.
+                      SubjectCase{"Longest", std::string(227, 'A'), std::string(227, 'A') + kNote},
+                      SubjectCase{"LongerLosesTheEnd", std::string(240, 'A'),
+                                  (std::string(240, 'A') + kNote).substr(0, 255)},
+                      // A Mail From of 228 bytes ending in a two-byte character:
+                      // the note loses its last letter, the character stays whole.
+                      SubjectCase{"Utf8FromKeptWhole", std::string(226, 'A') + "\xC3\xA9",
+                                  std::string(226, 'A') + "\xC3\xA9" + kNote.substr(0, 27)},
+                      // 254 bytes and a two-byte character at 254..255: cut before it.
+                      SubjectCase{"Utf8NeverSplit", std::string(254, 'A') + "\xC3\xA9",
+                                  std::string(254, 'A')}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RecipientsCase {
+  const char* name;
+  std::string server;
+  std::string to;
+};
+
+class DefaultRecipientsTest : public ::testing::TestWithParam<RecipientsCase> {};
+
+TEST_P(DefaultRecipientsTest, TakeTheServerTextBeforeItsFirstBangOrGeneralDelivery) {
+  const DefaultRecipients got = DefaultRecipientsFor(GetParam().server);
+  EXPECT_EQ(got.to, GetParam().to);
+  EXPECT_EQ(got.items, (Lines{GetParam().to, "QST QST QST", "NEWS", "ALL HAMS", "XYL'S", "SENIOR CITIZENS"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rule, DefaultRecipientsTest,
+                         ::testing::Values(RecipientsCase{"Bang", "ABC!XYZ", "ABC"},
+                                           RecipientsCase{"FirstBang", "A!B!C", "A"},
+                                           RecipientsCase{"NoBang", "Ombrel", "General Delivery"},
+                                           RecipientsCase{"Empty", "", "General Delivery"},
+                                           RecipientsCase{"LeadingBang", "!XYZ", ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ParseCase {
+  const char* name;
+  std::string text;  // as a text-mode stream reads the file
+  std::optional<std::string> from, to, subject;
+  Lines items;
+};
+
+class ParseEditorSettingsTest : public ::testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseEditorSettingsTest, GivesTheFieldsThatHaveLinesAndTheRestAsItems) {
+  const ParseCase& c = GetParam();
+  const EditorSettings got = ParseEditorSettings(c.text);
+  EXPECT_EQ(got.from, c.from);
+  EXPECT_EQ(got.to, c.to);
+  EXPECT_EQ(got.subject, c.subject);
+  EXPECT_EQ(got.items, c.items);
+}
+
+const std::string k300(300, 'F');
+const std::string k255(255, 'G');
+
+INSTANTIATE_TEST_SUITE_P(
+    Rule, ParseEditorSettingsTest,
+    ::testing::Values(ParseCase{"Full", "ME\nYOU\nHELLO\nA\nB\n", "ME", "YOU", "HELLO", {"A", "B"}},
+                      ParseCase{"Empty", "", std::nullopt, std::nullopt, std::nullopt, {}},
+                      ParseCase{"OneLine", "OTHER\n", "OTHER", std::nullopt, std::nullopt, {}},
+                      ParseCase{"LastLineWithoutEnd", "A\nB\nC\nD", "A", "B", "C", {"D"}},
+                      ParseCase{"FirstLineEmpty", "\nYOU\nHI\n", "", "YOU", "HI", {}},
+                      ParseCase{"EmptyListLine", "A\nB\nC\nX\n\nY\n", "A", "B", "C", {"X", "", "Y"}},
+                      ParseCase{"CarriageReturnEndsAValue", "A\rjunk\nB\nC\n", "A", "B", "C", {}},
+                      // 300 characters: 255 for FROM, the other 45 for TO.
+                      ParseCase{"LongFirstLine",
+                                k300 + "\nSUBJ\nITEM\n",
+                                k300.substr(0, 255),
+                                k300.substr(255),
+                                "SUBJ",
+                                {"ITEM"}},
+                      // Exactly 255 characters is one value: the lines after it keep their places.
+                      ParseCase{"Line255IsOneValue", k255 + "\nTO\nSUBJ\n", k255, "TO", "SUBJ", {}},
+                      // A read never ends inside a UTF-8 character: 254 bytes and a two-byte one.
+                      ParseCase{"Utf8KeptWhole",
+                                std::string(254, 'A') + "\xC3\xA9" + "Z\n",
+                                std::string(254, 'A'),
+                                "\xC3\xA9Z",
+                                std::nullopt,
+                                {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(EditorSettingsLines, WriteTheToTextOnceMoreOnlyWhenTheListLacksIt) {
+  EXPECT_EQ(EditorSettingsLines("ME", "NEWS", "HI", {"ALL HAMS", "NEWS"}, true),
+            (Lines{"ME", "NEWS", "HI", "ALL HAMS", "NEWS"}));
+  EXPECT_EQ(EditorSettingsLines("ME", "W1AW", "HI", {"ALL HAMS", "NEWS"}, false),
+            (Lines{"ME", "W1AW", "HI", "ALL HAMS", "NEWS", "W1AW"}));
+  EXPECT_EQ(EditorSettingsLines("", "", "", {}, false), (Lines{"", "", "", ""}));
+}
+
+TEST(EditorSettingsLines, ReadBackGiveTheSameFieldsAndTheToTextAsAnItem) {
+  const Lines lines = EditorSettingsLines("ME", "W1AW", "HI", {"", "NEWS"}, false);
+  std::string text;
+  for (const std::string& line : lines) text += line + "\n";
+  const EditorSettings back = ParseEditorSettings(text);
+  EXPECT_EQ(back.from, "ME");
+  EXPECT_EQ(back.to, "W1AW");
+  EXPECT_EQ(back.subject, "HI");
+  EXPECT_EQ(back.items, (Lines{"", "NEWS", "W1AW"}));
+}
+
+}  // namespace
