@@ -97,4 +97,6 @@ std::string SendNowRecipient(std::string_view to, std::string_view server) {
   return SanitizedFileName(Fitted(recipient, kRecipientSize - 1));
 }
 
-std::string SendNowSender(std::string_view from) { return SanitizedFileName(Fitted(from, kSendNowFromSize - 1)); }
+std::string SendNowSender(std::string_view from) {
+  return SanitizedFileName(Fitted(from, kSendNowFromSize - 1));
+}

@@ -1,11 +1,190 @@
-// Saving, sending and opening composer texts: Save to Queue, Send Now,
-// Open File... and Save Page As... .
+// The composer's Save to Queue, Send Now, Open File and Save Page As.
 #include "composer/pelmora_editor.h"
 
-void PelmoraEditor::OnFileSaveToQueue() {}
+#include "app/pelmora_dlg.h"
+#include "app/text_fit.h"
+#include "composer/file_name_rules.h"
+#include "composer/kept_directory.h"
+#include "smtp/smtp_session.h"
 
-void PelmoraEditor::OnBnClickedOk() {}
+#include <platform/commdlg.h>
+#include <platform/crt.h>
 
-void PelmoraEditor::OnFileOpen() {}
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <span>
+#include <string>
+#include <string_view>
 
-void PelmoraEditor::OnFileSavePageAs() {}
+namespace {
+
+constexpr char kTextFileFilter[] = "TXT Files (*.txt)|*.txt|All Files (*.*)|*.*|";
+constexpr char kTextFileFolder[] = "./Data";
+constexpr char kOpenDialogTitle[] = "Open - Load file into editor";
+constexpr char kSaveDialogTitle[] = "Save -- Write contents of editor to file";
+
+constexpr char kNoMemoryText[] = "m_EditComposeMail : Not enough memory to allocate CmCompose buffer\n";
+constexpr char kDuplicateFormat[] = "Filename [%s] already exists, REWRITE???";
+constexpr char kDuplicateCaption[] = "Duplicate File Name";
+constexpr char kCannotOpenFormat[] = "OnBnClickedOk : Cannot open <%s> file";
+constexpr char kCannotWriteFormat[] = "OnFileSavePageAs : Cannot write <%s> file";
+constexpr char kErrorCaption[] = "Error";
+
+// Room for a box text: the longest format above and a 511-byte name.
+constexpr std::size_t kBoxTextSize = 600;
+
+// A zeroed text buffer; when memory is short, none, and a box owned by
+// `owner` says so (never an exception).
+std::unique_ptr<char[]> TextBuffer(CWnd& owner, std::size_t size) {
+  std::unique_ptr<char[]> buffer(new (std::nothrow) char[size]());
+  if (!buffer) owner.MessageBox(kNoMemoryText, nullptr, MB_OK);
+  return buffer;
+}
+
+std::array<char, kBoxTextSize> BoxText(const char* format, const char* name) {
+  std::array<char, kBoxTextSize> text{};
+  std::snprintf(text.data(), text.size(), format, name);
+  return text;
+}
+
+// The open or the save dialog for text files, starting in ./Data; the save
+// dialog asks before it lets an existing file be chosen. After OK
+// `fileName` holds the chosen full path. Gives the chosen file's name
+// without its folder, empty after Cancel.
+CString ChooseTextFile(CWnd* parent, BOOL open, std::span<char> fileName, const char* title) {
+  CFileDialog dialog(open, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kTextFileFilter, parent);
+  dialog.GetOFN().lpstrInitialDir = kTextFileFolder;
+  dialog.GetOFN().lpstrFile = fileName.data();
+  dialog.GetOFN().nMaxFile = static_cast<DWORD>(fileName.size());
+  dialog.GetOFN().lpstrTitle = title;
+  if (dialog.DoModal() != IDOK) return CString();
+  return dialog.GetFileName();
+}
+
+// Writes the bytes and closes the file; true only when every byte reached
+// the file and the close succeeded.
+bool WriteAndClose(win::FILE* file, std::string_view bytes) {
+  const bool written = bytes.empty() || win::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+  const bool closed = win::fclose(file) == 0;
+  return written && closed;
+}
+
+}  // namespace
+
+void PelmoraEditor::OnFileSaveToQueue() {
+  // The folder normally exists already; one that cannot be made shows as the
+  // file that will not open.
+  win::_mkdir(kQueueFolder);
+  // The file carries the wraps as they are on screen; the mode stays on.
+  m_EditComposeMail.FmtLines(TRUE);
+
+  const std::unique_ptr<char[]> text = TextBuffer(*this, kQueueTextSize);
+  if (!text) return;
+  m_EditComposeMail.GetWindowText(text.get(), static_cast<int>(kQueueTextSize));
+
+  // The SUBJECT shows the title that names the file.
+  std::array<char, kQueueTitleSize> subject{};
+  m_EditComposeSubject.GetWindowText(subject.data(), static_cast<int>(subject.size()));
+  const std::string title = QueueTitle(subject.data());
+  m_EditComposeSubject.SetWindowText(title.c_str());
+  const std::string path = QueuePath(title);
+
+  if (win::FILE* existing = win::fopen(path.c_str(), "rb")) {
+    win::fclose(existing);
+    if (MessageBox(BoxText(kDuplicateFormat, title.c_str()).data(), kDuplicateCaption, MB_YESNO) == IDNO)
+      return;
+  }
+
+  // A file not written whole is reported as one that would not open, and
+  // is not queued.
+  win::FILE* file = win::fopen(path.c_str(), "wb");
+  if (file == nullptr || !WriteAndClose(file, text.get())) {
+    MessageBox(BoxText(kCannotOpenFormat, path.c_str()).data(), kErrorCaption, MB_OK);
+    return;
+  }
+  // Only a file written and closed goes to the head of the queue.
+  if (g_mainDlg != nullptr) g_mainDlg->m_ListQueue.InsertString(0, path.c_str());
+}
+
+void PelmoraEditor::OnBnClickedOk() {
+  OnFileSaveToQueue();
+  // One session at a time: while one runs, Send Now only queues its file and
+  // leaves the main dialog's fields alone.
+  if (g_mainDlg == nullptr || g_sessionRunning) return;
+  CPelmoraDlg& main = *g_mainDlg;
+
+  std::array<char, kSendNowFieldSize> keptServer{};
+  std::array<char, kSendNowFieldSize> keptMailFrom{};
+  main.m_ComboServer.GetWindowText(keptServer.data(), static_cast<int>(keptServer.size()));
+  main.m_EditMailFrom.GetWindowText(keptMailFrom.data(), static_cast<int>(keptMailFrom.size()));
+
+  std::array<char, kSendNowFieldSize> to{};
+  std::array<char, kSendNowFromSize> from{};
+  m_ComboComposeTo.GetWindowText(to.data(), static_cast<int>(to.size()));
+  m_EditComposeFrom.GetWindowText(from.data(), static_cast<int>(from.size()));
+
+  // For one session the recipient stands in for the Server text (no server
+  // list names it, so it is the mailbox) and FROM for the Mail From text.
+  main.m_ComboServer.SetWindowText(SendNowRecipient(to.data(), keptServer.data()).c_str());
+  main.m_EditMailFrom.SetWindowText(SendNowSender(from.data()).c_str());
+  main.SendNextOnly();
+  main.m_ComboServer.SetWindowText(keptServer.data());
+  main.m_EditMailFrom.SetWindowText(keptMailFrom.data());
+}
+
+void PelmoraEditor::OnFileOpen() {
+  const KeptWorkingDirectory kept;  // set back on every way out
+
+  std::array<char, kOpenFileBufferSize> fileName{};
+  const CString name = ChooseTextFile(this, TRUE, fileName, kOpenDialogTitle);
+  if (name.IsEmpty()) return;
+
+  // The SUBJECT changes before the file is opened, also for a file that
+  // will not open.
+  m_EditComposeSubject.SetWindowText(OpenFileTitle(name.GetString()).c_str());
+  win::FILE* file = win::fopen(fileName.data(), "rb");
+  if (file == nullptr) return;
+
+  const std::unique_ptr<char[]> text = TextBuffer(*this, kLoadedTextSize);
+  if (!text) {
+    win::fclose(file);
+    return;
+  }
+  // A file of 64,000 bytes or more shows its first 63,999, cut before a
+  // character that would not fit whole, so that the text keeps its NUL.
+  const std::size_t got = win::fread(text.get(), 1, kLoadedTextSize, file);
+  win::fclose(file);
+  if (got == kLoadedTextSize) text[Utf8FitLength(std::string_view(text.get(), got), got - 1)] = '\0';
+
+  // The file's bytes as they are: no soft breaks, no line-end translation.
+  m_EditComposeMail.FmtLines(FALSE);
+  m_EditComposeMail.SetWindowText(text.get());
+}
+
+void PelmoraEditor::OnFileSavePageAs() {
+  const KeptWorkingDirectory kept;  // set back on every way out
+
+  std::array<char, kSavePageNameSize> subject{};
+  m_EditComposeSubject.GetWindowText(subject.data(), static_cast<int>(subject.size()));
+  std::array<char, kSavePageNameSize> fileName{};
+  CopyFitted(fileName, SavePageAsDefaultName(subject.data()));
+
+  const CString name = ChooseTextFile(this, FALSE, fileName, kSaveDialogTitle);
+  if (name.IsEmpty()) return;
+
+  // The name in the folder chosen in the dialog, which it left as the
+  // working directory.
+  win::FILE* file = win::fopen(name.GetString(), "wb");
+  if (file == nullptr) return;
+  const std::unique_ptr<char[]> text = TextBuffer(*this, kSavePageTextSize);
+  if (!text) {
+    win::fclose(file);
+    return;
+  }
+  m_EditComposeMail.FmtLines(TRUE);  // stays on
+  m_EditComposeMail.GetWindowText(text.get(), static_cast<int>(kSavePageTextSize));
+  if (!WriteAndClose(file, text.get()))
+    MessageBox(BoxText(kCannotWriteFormat, name.GetString()).data(), kErrorCaption, MB_OK);
+}

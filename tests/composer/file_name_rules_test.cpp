@@ -36,18 +36,18 @@ TEST_P(FileNameRuleTest, BothWaysInPlaceAndOnCopies) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FileNameRuleTest,
-    ::testing::Values(
-        RuleCase{"Mixed", "WHO? ME/YOU: A*B|Z", "WHO__ME/YOU;_A#B_Z", "WHO  ME/YOU; A#B Z"},
-        RuleCase{"Blank", " ", "_", " "}, RuleCase{"DoubleQuote", "\"", "_", " "},
-        RuleCase{"Asterisk", "*", "#", "#"}, RuleCase{"Slash", "/", "/", "/"},
-        RuleCase{"Colon", ":", ";", ";"}, RuleCase{"LessThan", "<", "[", "["},
-        RuleCase{"GreaterThan", ">", "]", "]"}, RuleCase{"Question", "?", "_", " "},
-        RuleCase{"Backslash", "\\", "_", " "}, RuleCase{"Bar", "|", "_", " "},
-        RuleCase{"UnderscoreStaysThenTitles", "A_B", "A_B", "A B"},
-        RuleCase{"FullStopAndOthersStay", "REPORT V1.2!#;[]'", "REPORT_V1.2!#;[]'", "REPORT V1.2!#;[]'"},
-        RuleCase{"Utf8Untouched", "GR" + kTwoByteChar + "SS \xFF", "GR" + kTwoByteChar + "SS_\xFF",
-                 "GR" + kTwoByteChar + "SS \xFF"},
-        RuleCase{"Empty", "", "", ""}),
+    ::testing::Values(RuleCase{"Mixed", "WHO? ME/YOU: A*B|Z", "WHO__ME/YOU;_A#B_Z", "WHO  ME/YOU; A#B Z"},
+                      RuleCase{"Blank", " ", "_", " "}, RuleCase{"DoubleQuote", "\"", "_", " "},
+                      RuleCase{"Asterisk", "*", "#", "#"}, RuleCase{"Slash", "/", "/", "/"},
+                      RuleCase{"Colon", ":", ";", ";"}, RuleCase{"LessThan", "<", "[", "["},
+                      RuleCase{"GreaterThan", ">", "]", "]"}, RuleCase{"Question", "?", "_", " "},
+                      RuleCase{"Backslash", "\\", "_", " "}, RuleCase{"Bar", "|", "_", " "},
+                      RuleCase{"UnderscoreStaysThenTitles", "A_B", "A_B", "A B"},
+                      RuleCase{"FullStopAndOthersStay", "REPORT V1.2!#;[]'", "REPORT_V1.2!#;[]'",
+                               "REPORT V1.2!#;[]'"},
+                      RuleCase{"Utf8Untouched", "GR" + kTwoByteChar + "SS \xFF",
+                               "GR" + kTwoByteChar + "SS_\xFF", "GR" + kTwoByteChar + "SS \xFF"},
+                      RuleCase{"Empty", "", "", ""}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
 
 TEST(FileNameRuleInPlace, NullIsLeftAlone) {
