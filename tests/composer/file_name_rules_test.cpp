@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct RuleCase {
   std::string sanitized;
   std::string titled;  // the sanitised text back through the title rule
 };
+
+// Cases print as their row name, the same in every build.
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
 
 class FileNameRuleTest : public ::testing::TestWithParam<RuleCase> {};
 
@@ -73,6 +77,9 @@ struct NameCase {
   std::string expected;
 };
 
+// Cases print as their row name, the same in every build.
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.name; }
+
 class ComposerNameTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(ComposerNameTest, Makes) {
@@ -121,6 +128,9 @@ struct RecipientCase {
   std::string server;
   std::string expected;
 };
+
+// Cases print as their row name, the same in every build.
+void PrintTo(const RecipientCase& c, std::ostream* os) { *os << c.name; }
 
 class RecipientTest : public ::testing::TestWithParam<RecipientCase> {};
 
