@@ -1,6 +1,6 @@
 #include "composer/file_name_rules.h"
 
-#include "app/text_fit.h"
+#include "textrules/utf8_fit.h"
 
 #include <array>
 #include <utility>

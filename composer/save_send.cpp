@@ -2,10 +2,9 @@
 #include "composer/pelmora_editor.h"
 
 #include "app/pelmora_dlg.h"
-#include "app/text_fit.h"
 #include "composer/file_name_rules.h"
 #include "composer/kept_directory.h"
-#include "smtp/smtp_session.h"
+#include "textrules/utf8_fit.h"
 
 #include <platform/commdlg.h>
 #include <platform/crt.h>

@@ -1,6 +1,7 @@
 // The composer's file-name and title rules and the names, paths and session
 // texts made from its fields.
 #include "composer/file_name_rules.h"
+#include "support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RuleCase{"Utf8Untouched", "GR" + kTwoByteChar + "SS \xFF",
                                "GR" + kTwoByteChar + "SS_\xFF", "GR" + kTwoByteChar + "SS \xFF"},
                       RuleCase{"Empty", "", "", ""}),
-    [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 TEST(FileNameRuleInPlace, NullIsLeftAlone) {
   SanitizeFileName(nullptr);
@@ -120,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"Sender", SendNowSender, "OPERATOR/P", "OPERATOR/P"},
         NameCase{"SenderBlanks", SendNowSender, "W1AW AT HOME", "W1AW_AT_HOME"},
         NameCase{"SenderAtMost244", SendNowSender, std::string(300, 'F'), std::string(244, 'F')}),
-    [](const ::testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 struct RecipientCase {
   const char* name;
@@ -148,6 +149,6 @@ INSTANTIATE_TEST_SUITE_P(
                                     std::string(255, 'T') + "!" + std::string(255, 'S')},
                       RecipientCase{"EachCutTo255", std::string(300, 'T'), std::string(300, 'S'),
                                     std::string(255, 'T') + "!" + std::string(255, 'S')}),
-    [](const ::testing::TestParamInfo<RecipientCase>& info) { return std::string(info.param.name); });
+    RowName());
 
 }  // namespace
