@@ -1,6 +1,7 @@
 #include "picture/picture_text.h"
 
 #include "picture/baudot.h"
+#include "textrules/utf8_fit.h"
 
 namespace {
 
@@ -25,27 +26,6 @@ class SpanWriter {
 int FilteredAt(std::span<const unsigned char> file, std::size_t i) {
   if (i >= file.size()) return 0;
   return BaudotFilter(static_cast<signed char>(file[i]));
-}
-
-// The bytes of the UTF-8 character that starts at text[i]: its lead byte and
-// the continuation bytes that follow it, up to what the lead byte announces.
-// A byte that starts no character stands alone.
-std::size_t CharacterLength(std::string_view text, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  std::size_t expected = 1;
-  if (lead >= 0xC0 && lead < 0xE0) {
-    expected = 2;
-  } else if (lead >= 0xE0 && lead < 0xF0) {
-    expected = 3;
-  } else if (lead >= 0xF0 && lead < 0xF8) {
-    expected = 4;
-  }
-  std::size_t length = 1;
-  while (length < expected && i + length < text.size() &&
-         (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80) {
-    ++length;
-  }
-  return length;
 }
 
 }  // namespace
@@ -78,7 +58,7 @@ std::size_t ConvertPictureText(std::string_view text, std::span<unsigned char> b
   };
   for (std::size_t i = 0; i < text.size();) {
     const char c = text[i];
-    const std::size_t size = CharacterLength(text, i);
+    const std::size_t size = Utf8CharLength(text, i);
     i += size;
     if (c == '\0' || c == '\r' || c == '\n') continue;
     if (c == kCrMark) {

@@ -27,7 +27,8 @@ std::size_t BuildPictureDisplayText(std::span<const unsigned char> file, std::sp
 // Converts a display text into the bytes of its picture file, in `bytes`:
 // '<' gives CR, '^' gives LF, display line breaks (CR, LF) and NULs give
 // nothing, every other character its filtered byte (one 0 byte for a
-// character outside the repertoire, however many bytes its UTF-8 takes),
-// and one 0 byte ends the file. Gives the number of bytes; writes nothing
+// character outside the repertoire, however many bytes its UTF-8 takes; a
+// byte of no well-formed character counts as one), and one 0 byte ends the
+// file. Gives the number of bytes; writes nothing
 // past `bytes`, for which one more byte than the text is always enough.
 std::size_t ConvertPictureText(std::string_view text, std::span<unsigned char> bytes);

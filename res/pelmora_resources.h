@@ -13,4 +13,5 @@ extern const DialogTemplate kMainDialogTemplate;
 extern const MenuTemplate kMainMenuTemplate;
 extern const DialogTemplate kEditorDialogTemplate;
 extern const MenuTemplate kEditorMenuTemplate;
+extern const DialogTemplate kPictureDialogTemplate;
 extern const IconTemplate kMainIconTemplate;

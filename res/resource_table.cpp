@@ -1,5 +1,5 @@
-// The whole resource table of the program. The bad-word dialog's and the
-// picture editor's templates (132, 135) join these lists with their windows.
+// The whole resource table of the program. The bad-word dialog's template
+// (132) joins these lists with its window.
 #include "res/pelmora_resources.h"
 #include "res/resource.h"
 
@@ -20,6 +20,7 @@ const ResourceTable& PelmoraResources() {
       kAboutDialogTemplate,
       kMainDialogTemplate,
       kEditorDialogTemplate,
+      kPictureDialogTemplate,
   };
   static const MenuTemplate menus[] = {
       kMainMenuTemplate,

@@ -1,10 +1,11 @@
-// Loading picture files into a real picture field and saving it back, in a
+// Loading picture files into the picture editor's real picture field and saving it back, in a
 // fresh working directory each.
 #include "picture/picture_file.h"
 #include "app/pelmora_dlg.h"
 #include "picture/picture_text.h"
 #include "res/resource.h"
 #include "support/main_dialog_fixture.h"
+#include "picture_boxes.h"
 
 #include <platform/afxwin.h>
 #include <platform/test_seams.h>
@@ -24,18 +25,7 @@ namespace {
 using namespace std::string_view_literals;
 using pelmora_test::DialogAtSetUp;
 using pelmora_test::MainDialogFixture;
-
-// A dialog that holds only a picture field like the editor's.
-constexpr int kFieldDialogId = 9135;
-const DialogItemTemplate kFieldItems[] = {
-    {ControlClass::Edit, IDC_PICTURE, "", ES_MULTILINE | ES_WANTRETURN | WS_BORDER | WS_VSCROLL | WS_TABSTOP,
-     0, 7, 7, 381, 252},
-};
-const DialogTemplate kFieldDialogs[] = {
-    {kFieldDialogId, "Picture", 395, 270, "Courier New", 9, WS_POPUP | WS_CAPTION | DS_SETFONT, 0, 0,
-     kFieldItems},
-};
-const ResourceTable kFieldResources = {kFieldDialogs, {}, {}, {}, {"21.0.0.0", "21.0.0.0"}};
+using picture_test::ExpectOneBox;
 
 class PictureFileTest : public MainDialogFixture {
  protected:
@@ -44,9 +34,10 @@ class PictureFileTest : public MainDialogFixture {
   void SetUp() override {
     MainDialogFixture::SetUp();
     if (HasFatalFailure()) return;
-    AfxSetResourceTable(&kFieldResources);
+    // The editor's own dialog, without its procedure: only the files' code
+    // touches the picture field.
     dialog_ = std::make_unique<CDialog>();
-    ASSERT_TRUE(dialog_->Create(kFieldDialogId));
+    ASSERT_TRUE(dialog_->Create(IDD_PICTURE_EDITOR));
   }
   void TearDown() override {
     if (dialog_ && IsWindow(dialog_->m_hWnd)) dialog_->DestroyWindow();
@@ -62,20 +53,10 @@ class PictureFileTest : public MainDialogFixture {
   // Saves under `name` and expects the "File Saved" box.
   void SaveAndExpectDone(const std::string& name) const {
     EXPECT_EQ(SavePictureFile(Dlg(), name.c_str()), 0);
-    const auto boxes = seam::TakeMessageBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Task complete");
-    EXPECT_EQ(boxes[0].caption, "File Saved");
-    EXPECT_EQ(boxes[0].type, MB_OK);
-    EXPECT_EQ(boxes[0].owner, nullptr);
+    ExpectOneBox("Task complete", "File Saved", MB_OK);
   }
-  void ExpectOneErrorBox(const std::string& text, const std::string& caption) const {
-    const auto boxes = seam::TakeMessageBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, text);
-    EXPECT_EQ(boxes[0].caption, caption);
-    EXPECT_EQ(boxes[0].type, MB_ICONERROR);
-    EXPECT_EQ(boxes[0].owner, nullptr);
+  static void ExpectOneErrorBox(const std::string& text, const std::string& caption) {
+    ExpectOneBox(text, caption, MB_ICONERROR);
   }
 
  private:

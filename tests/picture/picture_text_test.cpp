@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(Picture, TypedTextTable,
                                                      "\0\r\0"sv},  // an emoji
                                            TypedCase{"\xE2\x82"
                                                      "A",
-                                                     "\0A\0"sv},  // cut short
+                                                     "\0\0A\0"sv},  // cut short: each byte alone
                                            TypedCase{"\x80\x80"
                                                      "A\xFF",
                                                      "\0\0A\0\0"sv},  // stray bytes
