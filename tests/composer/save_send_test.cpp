@@ -107,6 +107,9 @@ TEST_F(SaveSendTest, SaveToQueueMakesTheFolderWritesTheFileAndQueuesItFirst) {
   EXPECT_EQ(ReadFile("AutoStartMail/HELLO_WORLD.txt"), "QST DE W1AW");
   EXPECT_EQ(Queue(), (Lines{"AutoStartMail/HELLO_WORLD.txt", "Data/EARLIER.txt"}));
   EXPECT_EQ(Field(IDC_COMPOSE_SUBJECT), "HELLO_WORLD");
+  // Closed, the composer keeps that title in its settings file.
+  seam::PressCloseBox(EditorWindow());
+  EXPECT_EQ(ReadLines("Vantrel.INI").at(2), "HELLO_WORLD");
 }
 
 TEST_F(SaveSendTest, SaveToQueueFileHoldsTheWrapsAndLineEndsAsOnScreen) {
@@ -263,6 +266,26 @@ TEST_F(SendNowTest, SendsTheSavedFileToTheRecipientMailboxAndRestoresTheMainFiel
   EXPECT_EQ(Field(IDC_COMPOSE_SUBJECT), "REPORT_V1.2");
 }
 
+TEST_F(SendNowTest, EnterInAOneLineFieldSendsNowAndTheComposerStaysOpen) {
+  for (const int field : {IDC_COMPOSE_FROM, IDC_COMPOSE_TO, IDC_COMPOSE_SUBJECT}) {
+    seam::Focus(EditorWindow(), field);
+    seam::PressKey(GetFocus(), seam::Key::Enter);
+  }
+  // Three saves under one SUBJECT: the second and third ask (No by default)
+  // and queue nothing, and each Send Now sends the head.
+  ASSERT_TRUE(Server().WaitForEndedSessions(3, kSessionWait));
+  EXPECT_EQ(seam::TakeMessageBoxes().size(), 2u);
+  for (std::size_t i = 0; i < 3; ++i)
+    EXPECT_NE(Server().Session(i).received.find("RCPT TO:<ALL_HAMS!BOX_1@127.0.0.1>\r\n"), std::string::npos);
+  EXPECT_EQ(Queue(), Lines{"AutoStartMail/REPORT_V1.2.txt"});
+  EXPECT_TRUE(IsWindowVisible(EditorWindow()));
+  // The compose text takes Enter as a new line instead.
+  seam::Focus(EditorWindow(), IDC_COMPOSE_MAIL);
+  seam::PressKey(GetFocus(), seam::Key::Enter);
+  EXPECT_NE(Field(IDC_COMPOSE_MAIL).find("\r\n"), std::string::npos);
+  EXPECT_EQ(Server().SessionCount(), 3u);
+}
+
 TEST_F(SendNowTest, RestoresTheMainFieldsAfterAFailedSession) {
   Server().SetScript(SmtpScript().On(SmtpEvent::Greeting, ScriptedReply::Say("554 go away").ThenClose()));
   seam::Click(EditorWindow(), IDOK);
@@ -321,14 +344,17 @@ TEST_F(SendNowTest, DuringARunningSessionSendNowOnlyQueuesItsFile) {
 // ---- Open File ----
 
 TEST_F(SaveSendTest, OpenFileLoadsTheTextAndTakesTheTitleFromTheName) {
-  const std::string path = WriteFile("Data/MY_NOTE.2024.txt", "LINE ONE\r\nLINE TWO\r\n");
+  // A line longer than the 72 columns: the text comes back without soft breaks.
+  const std::string bytes = "LINE ONE\r\n" + std::string(100, 'X') + "\r\n";
+  const std::string path = WriteFile("Data/MY_NOTE.2024.txt", bytes);
+  Editor().m_EditComposeMail.FmtLines(TRUE);
   seam::AnswerNextFileDialog({path}, "Data");
   Command(ID_FILE_OPEN_FILE);
 
   ExpectTextFileDialog(true, "Open - Load file into editor", 6048, "");
 
   EXPECT_EQ(Field(IDC_COMPOSE_SUBJECT), "MY NOTE.2024");
-  EXPECT_EQ(Field(IDC_COMPOSE_MAIL), "LINE ONE\r\nLINE TWO\r\n");
+  EXPECT_EQ(Field(IDC_COMPOSE_MAIL), bytes);
   EXPECT_EQ(fs::current_path(), WorkDir());
   ExpectNoBox();
 }
