@@ -1,5 +1,6 @@
 #include "picture/picture_editor.h"
 
+#include "composer/file_name_rules.h"
 #include "picture/picture_file.h"
 #include "res/resource.h"
 
@@ -20,10 +21,9 @@ constexpr char kSaveSuffix[] = ".mod";
 // A name of the box with ".mod": at most 258 characters.
 constexpr std::size_t kSaveNameSize = kNameReadCount - 1 + sizeof(kSaveSuffix);
 
-// The composer keeps its saved messages here; the name box lists them.
-constexpr char kAutoStartFolder[] = "AutoStartMail";
-constexpr char kAutoStartPattern[] = "AutoStartMail/*.*";
-constexpr std::size_t kListedPathSize = sizeof(kAutoStartFolder) + kNameReadCount;
+// The name box lists the folder where the composer keeps its saved messages.
+constexpr char kEveryEntry[] = "/*.*";
+constexpr std::size_t kListedPathSize = sizeof(kQueueFolder) + kNameReadCount;
 
 using NameText = std::array<char, kNameReadCount>;
 
@@ -42,8 +42,10 @@ void ProposeSaveName(HWND dialog, const char* name) {
 // Every entry of AutoStartMail whose name does not begin with a dot, as its
 // bare name, into the name box's list (which sorts them).
 void ListAutoStartFolder(HWND dialog) {
+  std::array<char, sizeof(kQueueFolder) + sizeof(kEveryEntry)> pattern{};
+  std::snprintf(pattern.data(), pattern.size(), "%s%s", kQueueFolder, kEveryEntry);
   win::WIN32_FIND_DATAA entry{};
-  win::HANDLE find = win::FindFirstFileA(kAutoStartPattern, &entry);
+  win::HANDLE find = win::FindFirstFileA(pattern.data(), &entry);
   if (find == win::INVALID_HANDLE_VALUE) return;
   do {
     if (entry.cFileName[0] != '.') {
@@ -84,7 +86,7 @@ void LoadNamedFile(HWND dialog) {
   std::snprintf(path.data(), path.size(), "%s", name.data());
   if (!Opens(path.data()) && std::strchr(name.data(), '/') == nullptr) {
     std::array<char, kListedPathSize> listed{};
-    std::snprintf(listed.data(), listed.size(), "%s/%s", kAutoStartFolder, name.data());
+    std::snprintf(listed.data(), listed.size(), "%s/%s", kQueueFolder, name.data());
     if (Opens(listed.data())) path = listed;
   }
   LoadPictureFile(dialog, path.data());

@@ -1,6 +1,7 @@
 // The Baudot filter and the two picture conversions as tables of bytes.
 #include "picture/baudot.h"
 #include "picture/picture_text.h"
+#include "support/row_name.h"
 
 #include <gtest/gtest.h>
 
@@ -65,10 +66,31 @@ TEST(BaudotFilterTest, OutsideTheRepertoire) {
   }
 }
 
+using namespace std::string_view_literals;
+
 struct FileCase {
+  const char* name;
   std::string_view file;
   std::string_view display;
   std::string_view savedAgain;
+};
+
+// Display texts with CR LF for a display line break.
+const FileCase kFileCases[] = {
+    {"TwoTextLines", "AB\r\nCD\r\n", "AB<<^\r\nCD<<^\r\n", "AB\r\r\nCD\r\r\n\0"sv},
+    {"CrCrLf", "A\r\r\nB", "A<<^\r\nB", "A\r\r\nB\0"sv},
+    {"CrCrLfAlone", "\r\r\n", "<<^\r\n", "\r\r\n\0"sv},
+    {"OverstrikeCr", "A\rB", "A<<\r\nB", "A\r\rB\0"sv},
+    {"CrFirst", "\rA", "<\r\nA", "\rA\0"sv},
+    {"CrLast", "A\r", "A<<\r\n", "A\r\r\0"sv},
+    {"LfThenCr", "A\n\rB", "A^\r\n<<\r\nB", "A\n\r\rB\0"sv},
+    {"TwoLf", "\n\n", "^\r\n^\r\n", "\n\n\0"sv},
+    {"LowerCaseAndOutside", "a%b\x80\x63", "ABC", "ABC\0"sv},
+    {"EmptyFile", "", "", "\0"sv},
+    // 0 bytes are dropped, and a CR between them counts as alone.
+    {"ZeroBytesBesideCr", "A\0\r\0B"sv, "A<<\r\nB", "A\r\rB\0"sv},
+    // Marks in the file are read as CR and LF.
+    {"MarksInTheFile", "A<B^", "A<<\r\nB^\r\n", "A\r\rB\n\0"sv},
 };
 
 class LoadAndSaveTable : public ::testing::TestWithParam<FileCase> {};
@@ -80,59 +102,33 @@ TEST_P(LoadAndSaveTable, DisplayTextAndBytesSavedAgain) {
   EXPECT_EQ(Saved(display), B(c.savedAgain));
 }
 
-using namespace std::string_view_literals;
-
-INSTANTIATE_TEST_SUITE_P(Picture, LoadAndSaveTable,
-                         ::testing::Values(FileCase{"AB\r\nCD\r\n", "AB<<^\r\nCD<<^\r\n",
-                                                    "AB\r\r\nCD\r\r\n\0"sv},
-                                           FileCase{"A\r\r\nB", "A<<^\r\nB", "A\r\r\nB\0"sv},
-                                           FileCase{"\r\r\n", "<<^\r\n", "\r\r\n\0"sv},
-                                           FileCase{"A\rB", "A<<\r\nB", "A\r\rB\0"sv},  //
-                                           FileCase{"\rA", "<\r\nA", "\rA\0"sv},        //
-                                           FileCase{"A\r", "A<<\r\n", "A\r\r\0"sv},
-                                           FileCase{"A\n\rB", "A^\r\n<<\r\nB", "A\n\r\rB\0"sv},
-                                           FileCase{"\n\n", "^\r\n^\r\n", "\n\n\0"sv},
-                                           FileCase{"a%b\x80"
-                                                    "c",
-                                                    "ABC", "ABC\0"sv},  //
-                                           FileCase{"", "", "\0"sv},
-                                           // 0 bytes are dropped, and a CR beside them counts as alone.
-                                           FileCase{"A\0\r\0B"sv, "A<<\r\nB", "A\r\rB\0"sv},
-                                           // Marks in the file are read as CR and LF.
-                                           FileCase{"A<B^", "A<<\r\nB^\r\n", "A\r\rB\n\0"sv}));
+INSTANTIATE_TEST_SUITE_P(Picture, LoadAndSaveTable, ::testing::ValuesIn(kFileCases), RowName());
 
 struct TypedCase {
+  const char* name;
   std::string_view text;
   std::string_view bytes;
+};
+
+const TypedCase kTypedCases[] = {
+    {"MarksCaseAndTilde", "hello <^ world~", "HELLO \r\n WORLD\0\0"sv},
+    {"TypedLineBreak", "A\r\nB", "AB\0"sv},
+    {"Brackets", "[X]", "\0X\0\0"sv},
+    // One 0 byte per character outside the repertoire, whatever its UTF-8
+    // length; a byte of no well-formed character counts alone.
+    {"TwoByteCharacter", "A\xC3\xA9-", "A\0-\0"sv},
+    {"ThreeByteCharacter", "\xE2\x82\xAC.", "\0.\0"sv},
+    {"FourByteCharacter", "\xF0\x9F\x98\x80<", "\0\r\0"sv},
+    {"CutShortCharacter", "\xE2\x82-", "\0\0-\0"sv},
+    {"StrayBytes", "\x80\x80-\xFF", "\0\0-\0\0"sv},
+    {"ZeroAndLineEnds", "A\0B\rC\nD"sv, "ABCD\0"sv},
 };
 
 class TypedTextTable : public ::testing::TestWithParam<TypedCase> {};
 
 TEST_P(TypedTextTable, BytesWritten) { EXPECT_EQ(Saved(GetParam().text), B(GetParam().bytes)); }
 
-INSTANTIATE_TEST_SUITE_P(Picture, TypedTextTable,
-                         ::testing::Values(TypedCase{"hello <^ world~", "HELLO \r\n WORLD\0\0"sv},  //
-                                           TypedCase{"A\r\nB", "AB\0"sv},                           //
-                                           TypedCase{"[X]", "\0X\0\0"sv},
-                                           // One 0 byte per character outside the repertoire,
-                                           // whatever its UTF-8 length.
-                                           TypedCase{"A\xC3\xA9"
-                                                     "B",
-                                                     "A\0B\0"sv},  // é
-                                           TypedCase{"\xE2\x82\xAC"
-                                                     "1",
-                                                     "\0"
-                                                     "1\0"sv},  // €
-                                           TypedCase{"\xF0\x9F\x98\x80"
-                                                     "<",
-                                                     "\0\r\0"sv},  // an emoji
-                                           TypedCase{"\xE2\x82"
-                                                     "A",
-                                                     "\0\0A\0"sv},  // cut short: each byte alone
-                                           TypedCase{"\x80\x80"
-                                                     "A\xFF",
-                                                     "\0\0A\0\0"sv},  // stray bytes
-                                           TypedCase{"A\0B\rC\nD"sv, "ABCD\0"sv}));
+INSTANTIATE_TEST_SUITE_P(Picture, TypedTextTable, ::testing::ValuesIn(kTypedCases), RowName());
 
 TEST(PictureTextTest, LineFeedsTakeThreeCharactersEach) {
   const Bytes file(kPictureReadLimit, '\n');
