@@ -3,6 +3,9 @@
 
 #include <platform/afxwin.h>
 
+#include <QAbstractButton>
+#include <QMessageBox>
+
 #include <chrono>
 #include <thread>
 
@@ -367,6 +370,34 @@ TEST_F(MessageBoxTest, TimersKeepTickingWhileABoxIsOpen) {
   dialog.log.push_back("box closed");
   EXPECT_EQ(result, IDYES);
   EXPECT_EQ(dialog.log, (std::vector<std::string>{"box open", "timer 1", "timer 1", "box closed"}));
+}
+
+// Qt's own box, as the operator sees it: the button clicked is the answer,
+// the owner takes no input while it is open, and a box nothing answers is
+// closed by the guard.
+TEST_F(MessageBoxTest, QtBoxAnswersWithTheButtonClicked) {
+  BaseDialog dialog;
+  ASSERT_TRUE(dialog.Create(kModelessShown));
+  seam::PresentNextMessageBoxWithQt([&](QMessageBox& box) {
+    EXPECT_TRUE(box.isVisible());
+    EXPECT_EQ(box.windowTitle().toStdString(), "Closing");
+    EXPECT_EQ(box.text().toStdString(), "Are you sure?");
+    EXPECT_FALSE(IsWindowEnabled(dialog.m_hWnd));
+    ASSERT_NE(box.button(QMessageBox::Yes), nullptr);
+    ASSERT_NE(box.button(QMessageBox::No), nullptr);
+    box.button(QMessageBox::No)->click();
+  });
+  EXPECT_EQ(dialog.MessageBox("Are you sure?", "Closing", MB_YESNO), IDNO);
+  EXPECT_TRUE(IsWindowEnabled(dialog.m_hWnd));
+  const auto boxes = seam::TakeMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].result, IDNO);
+
+  seam::SetDialogGuardLimit(200);
+  seam::PresentNextMessageBoxWithQt([](QMessageBox&) {});  // nothing answers it
+  EXPECT_EQ(MessageBoxA(dialog.m_hWnd, "Left open", "Q", MB_YESNO), IDNO);
+  seam::SetDialogGuardLimit(0);
+  EXPECT_TRUE(IsWindowEnabled(dialog.m_hWnd));
 }
 
 TEST_F(MessageBoxTest, TheApplicationNameIsTheExecutablesName) {

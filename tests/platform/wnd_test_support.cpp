@@ -101,7 +101,7 @@ void WindowTest::TearDown() {
   for (HWND w : seam::TopLevelWindows()) DestroyWindow(w);
   seam::ProcessPending();
   seam::TakeMessageBoxes();
-  while (seam::PendingMessageBoxAnswers() > 0) MessageBoxA(nullptr, "drain", "drain", MB_OK);
+  seam::ClearDialogScripts();
   seam::TakeMessageBoxes();
 }
 

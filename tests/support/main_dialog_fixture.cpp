@@ -65,6 +65,7 @@ void MainDialogFixture::TearDown() {
   seam::ProcessPending();
   seam::TakeMessageBoxes();
   seam::TakeFileDialogs();
+  seam::ClearDialogScripts();
   seam::ResetRuntimeSeams();
   g_mainDlg = nullptr;
   g_editor = nullptr;

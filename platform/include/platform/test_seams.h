@@ -9,8 +9,9 @@
 //   otherwise), installs the resource table and turns test mode on.
 // - Nothing here waits for an operator. In test mode message boxes and file
 //   dialogs never appear: each takes the next queued answer (or the default
-//   named below) and is recorded; timers never fire by themselves, only
-//   DeliverTimerTicks ticks them.
+//   named below) and is recorded, unless the test asked for Qt's real dialog
+//   with a hook (see "common dialogs" below); timers never fire by
+//   themselves, only DeliverTimerTicks ticks them.
 // - A modal dialog (DoModal, DialogBoxParamA) runs its loop on the calling
 //   thread; drive it with tasks posted before (PostTask) or from its
 //   OnInitDialog: they run from inside the loop, in order, and may press
@@ -34,6 +35,8 @@
 #include <vector>
 
 struct ResourceTable;
+class QFileDialog;
+class QMessageBox;
 
 namespace seam {
 
@@ -46,13 +49,46 @@ void StartApplication(const ResourceTable* resources);
 // DeliverTimerTicks ticks them. On by StartApplication.
 void SetTestMode(bool on);
 
+// ---- common dialogs: the presenter seam ----
+// Every common dialog (message boxes, the open and save file dialogs; the
+// print dialog joins the same way) asks through one seam: the dialog builds a
+// request of what it would ask the operator (the structs below) and hands it
+// to a presenter, which gives the answer; DoModal / MessageBoxA only build
+// the request and apply the answer, with no test-mode branch of their own.
+// Who presents, for each dialog:
+//   1. a one-shot presenter queued for the next dialog of its kind, oldest
+//      first: Present...WithQt below shows Qt's real dialog and runs the
+//      test's hook on it at once, when it is shown; nothing polls for it;
+//   2. otherwise in test mode the scripted presenter: it takes the next
+//      answer queued with Answer... / Cancel... or gives the default named
+//      below; nothing appears, nothing waits;
+//   3. otherwise (a real run) Qt's dialog for the operator.
+// Every request is recorded with its answer (Take... give them).
+// A Qt dialog shown for a test is guarded: if it is still open 10 s after it
+// appeared (SetDialogGuardLimit) (the hook did not end it, or a warning box of Qt's opened in a
+// nested loop), every Qt dialog still open is rejected and a line on stderr
+// says so; the dialog then answers Cancel, so the test fails in seconds
+// instead of hanging. The dialog never outlives its DoModal / MessageBoxA.
+// A hook that was queued but never used would drive some later test's
+// dialog: end the test with ClearDialogScripts().
+// Adding a kind (platform/src/dlg_seam.h): a request and answer struct here,
+// a dlg::DialogSeam<Request, Answer> built from a Qt presenter (which runs
+// Qt's dialog with dlg::RunQtDialog) and a scripted presenter, the seam calls
+// below for it, and the kind's queue in ClearDialogScripts.
+
+// Drops every queued answer and one-shot presenter of every common dialog.
+void ClearDialogScripts();
+// The guard's limit for a Qt dialog shown for a test (10 000 ms; 0 or less
+// puts that back).
+void SetDialogGuardLimit(int milliseconds);
+
 // ---- message boxes ----
 struct MessageBoxRecord {
   std::string text;
   std::string caption;
   UINT type = 0;  // MB_* bits as given
   HWND owner = nullptr;
-  int result = 0;  // what the box returned
+  int result = 0;  // what the box returned (0 while it is still open)
 };
 // The next box returns `result`. Without a queued answer a box returns IDOK
 // for MB_OK, IDNO for MB_YESNO / MB_YESNOCANCEL, IDCANCEL for MB_OKCANCEL.
@@ -60,26 +96,45 @@ void AnswerNextMessageBox(int result);
 // While a box is "open" the test can run code inside its loop (e.g. deliver
 // timer ticks), as happens while a real box waits for the operator.
 void WhileNextMessageBoxOpen(std::function<void()> action);
+// The next box is Qt's real message box; `whenShown` runs as soon as it is
+// shown and ends it (a button's click(), say). The box's answer is the
+// button clicked, as for the operator.
+void PresentNextMessageBoxWithQt(std::function<void(QMessageBox&)> whenShown);
 std::vector<MessageBoxRecord> TakeMessageBoxes();  // boxes shown since the last call
 std::size_t PendingMessageBoxAnswers();
 
 // ---- file dialogs ----
-struct FileDialogRecord {
+// What an open or save dialog asks (from CFileDialog and its OPENFILENAMEA).
+struct FileDialogRequest {
   bool open = true;
+  HWND owner = nullptr;
   std::string title;
   std::string initialDir;
   std::string filter;  // as given to the class ("Name|pattern|...|")
+  DWORD filterIndex = 1;
   DWORD flags = 0;
   DWORD bufferSize = 0;
   std::string defExt;
   std::string fileName;  // initial file name
+};
+using FileDialogRecord = FileDialogRequest;
+// The operator's answer: OK with the chosen paths (relative ones are taken
+// from the working directory), or Cancel.
+struct FileDialogAnswer {
+  bool ok = false;
+  std::vector<std::string> paths;
 };
 // The next file dialog ends with OK and these full paths (several only with
 // OFN_ALLOWMULTISELECT, all in one folder); before it ends it changes the
 // working directory to `browseTo` when given, as browsing does.
 void AnswerNextFileDialog(std::vector<std::string> paths, std::string browseTo = {});
 // The next file dialog ends with Cancel (after browsing to `browseTo`).
+// Without a queued answer a file dialog is cancelled.
 void CancelNextFileDialog(std::string browseTo = {});
+// The next file dialog is Qt's real one, set up from the request; `whenShown`
+// runs as soon as it is shown and ends it (accept() or reject(), as its
+// buttons do). Browsing in it moves the working directory.
+void PresentNextFileDialogWithQt(std::function<void(QFileDialog&)> whenShown);
 std::vector<FileDialogRecord> TakeFileDialogs();
 
 // ---- driving windows (all synchronous unless named Post...) ----

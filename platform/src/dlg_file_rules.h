@@ -4,19 +4,19 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
 namespace filedlg {
 
-// "Name\0pattern\0...\0\0" (OPENFILENAME's filter) as Qt name filters:
+// The class's filter, "Name|pattern|...|", as Qt name filters:
 // "Name (pattern pattern)". Patterns of one entry are separated by ';'; the
 // pattern "*.*" (every file on Windows) becomes "*"; a "(...)" that ends the
 // name is replaced by the real patterns.
-std::vector<std::string> QtNameFilters(const char* ofnFilter);
+std::vector<std::string> QtNameFilters(const std::string& filterAsGiven);
 
-// The same filter in the class's own form, "Name|pattern|...|".
+// OPENFILENAME's filter, "Name\0pattern\0...\0\0", in the class's own form,
+// "Name|pattern|...|".
 std::string FilterAsGiven(const char* ofnFilter);
 
 // What the caller's buffer receives for the chosen files (full paths, '/'

@@ -2,14 +2,14 @@
 // directory afterwards, what the dialog was asked, and the filter as Qt's.
 #include "rt_test_util.h"
 
-#include "platform/src/ctl_file_dialog.h"
+#include "platform/src/dlg_file_rules.h"
 
 #include <platform/commdlg.h>
 #include <platform/test_seams.h>
 
 #include <QApplication>
 #include <QFileDialog>
-#include <QTimer>
+#include <QMessageBox>
 
 #include <array>
 #include <filesystem>
@@ -32,6 +32,11 @@ class FileDialogTest : public rt_test::TempDirTest {
       rt_test::WriteFileBytes(Dir() / "Data" / name, "x");
     seam::TakeFileDialogs();
     buffer.fill('\0');
+  }
+  void TearDown() override {
+    seam::ClearDialogScripts();
+    seam::SetDialogGuardLimit(0);
+    TempDirTest::TearDown();
   }
 
   // The queue's Get Files dialog, as the main dialog builds it.
@@ -148,55 +153,59 @@ TEST_F(FileDialogTest, SaveDialogTakesTheDefaultNameFromTheBuffer) {
 }
 
 TEST_F(FileDialogTest, FilterBecomesQtNameFilters) {
-  CFileDialog dialog(TRUE, nullptr, nullptr, kGetFilesFlags, kQueueFilter);
-  EXPECT_EQ(filedlg::QtNameFilters(dialog.GetOFN().lpstrFilter),
+  EXPECT_EQ(filedlg::QtNameFilters(kQueueFilter),
             (std::vector<std::string>{"TXT Files (*.txt)", "DOC Files (*.doc)", "All Files (*)"}));
   CFileDialog several(TRUE, nullptr, nullptr, 0, "Pictures|*.mod; *.txt|");
-  EXPECT_EQ(filedlg::QtNameFilters(several.GetOFN().lpstrFilter),
-            (std::vector<std::string>{"Pictures (*.mod *.txt)"}));
   EXPECT_EQ(filedlg::FilterAsGiven(several.GetOFN().lpstrFilter), "Pictures|*.mod; *.txt|");
+  EXPECT_EQ(filedlg::QtNameFilters(filedlg::FilterAsGiven(several.GetOFN().lpstrFilter)),
+            (std::vector<std::string>{"Pictures (*.mod *.txt)"}));
   CFileDialog none(TRUE);
-  EXPECT_TRUE(filedlg::QtNameFilters(none.GetOFN().lpstrFilter).empty());
+  EXPECT_EQ(filedlg::FilterAsGiven(none.GetOFN().lpstrFilter), "");
+  EXPECT_TRUE(filedlg::QtNameFilters("").empty());
 }
 
-// Outside test mode the dialog is Qt's: an operator picks two files in it.
+// Qt's own dialog, set up from the request: an operator picks two files in it.
 TEST_F(FileDialogTest, QtDialogAnswerReachesTheBuffer) {
-  seam::SetTestMode(false);
-  int tries = 0;
-  QTimer picker;
-  picker.setInterval(20);
-  const auto openDialog = []() -> QFileDialog* {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-      if (auto* file = qobject_cast<QFileDialog*>(top); file != nullptr && file->isVisible()) return file;
-    }
-    return nullptr;
-  };
-  QObject::connect(&picker, &QTimer::timeout, [&]() {
-    QFileDialog* open = openDialog();
-    if (open == nullptr) {
-      if (++tries > 250) picker.stop();  // about five seconds: give up
-      return;
-    }
-    if (++tries > 250) {  // never leave a test waiting on a dialog
-      picker.stop();
-      static_cast<QDialog*>(open)->reject();
-      return;
-    }
-    picker.stop();
-    EXPECT_EQ(open->directory().absolutePath().toStdString(), Data());
-    EXPECT_EQ(open->nameFilters().size(), 3);
-    open->selectFile(QStringLiteral("\"one.txt\" \"two.txt\""));
-    static_cast<QDialog*>(open)->accept();  // as the Open button does
+  bool shown = false;
+  seam::PresentNextFileDialogWithQt([&](QFileDialog& open) {
+    shown = true;
+    EXPECT_TRUE(open.isVisible());
+    EXPECT_EQ(open.windowTitle().toStdString(), "Open - Sandrel Scheduler Files to Load");
+    EXPECT_EQ(open.directory().absolutePath().toStdString(), Data());
+    EXPECT_EQ(open.fileMode(), QFileDialog::ExistingFiles);
+    EXPECT_EQ(open.nameFilters().size(), 3);
+    open.selectFile(QStringLiteral("\"one.txt\" \"two.txt\""));
+    static_cast<QDialog&>(open).accept();  // as the Open button does
   });
-  picker.start();
   CFileDialog dialog(TRUE, nullptr, nullptr, kGetFilesFlags, kQueueFilter);
   Prepare(dialog);
-  const INT_PTR result = dialog.DoModal();
-  seam::SetTestMode(true);
-  ASSERT_EQ(result, IDOK);
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_TRUE(shown);
   const std::string expected = Data() + std::string("\0one.txt\0two.txt\0\0", 18);
   EXPECT_EQ(std::string(buffer.data(), expected.size()), expected);
   EXPECT_EQ(fs::current_path(), Dir() / "Data");
+  EXPECT_EQ(seam::TakeFileDialogs().size(), 1u);
+}
+
+// A test's Qt dialog that nothing ends, even one stuck in a nested box of
+// Qt's, is closed by the guard: the dialog is cancelled, nothing hangs.
+TEST_F(FileDialogTest, QtDialogLeftOpenIsClosedByTheGuard) {
+  seam::SetDialogGuardLimit(300);
+  for (const bool nestedBox : {false, true}) {
+    seam::PresentNextFileDialogWithQt([nestedBox](QFileDialog& open) {
+      if (!nestedBox) return;  // the test forgets to end it
+      QMessageBox warning(QMessageBox::Warning, QStringLiteral("Qt"), QStringLiteral("nested"),
+                          QMessageBox::Ok, &open);
+      warning.exec();  // a loop of Qt's own, as a warning of the dialog runs
+    });
+    CFileDialog dialog(TRUE, nullptr, nullptr, kGetFilesFlags, kQueueFilter);
+    Prepare(dialog);
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL) << (nestedBox ? "nested box" : "left open");
+    EXPECT_EQ(buffer[0], '\0');
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      EXPECT_FALSE(qobject_cast<QDialog*>(top) != nullptr && top->isVisible());
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,182 @@
+// Message boxes: MessageBoxA, CWnd::MessageBox and AfxMessageBox. A box
+// builds a request and hands it to the message boxes' presenter: Qt's box in
+// a run (it runs the layer's loop over the thread's queue, so posted messages
+// and timer ticks keep being dispatched while it waits), scripted answers in
+// tests.
+#include "dlg_seam.h"
+#include "wnd_internal.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+#include <deque>
+
+namespace {
+
+struct MessageBoxRequest {
+  std::string text;
+  std::string caption;
+  UINT type = 0;
+  HWND owner = nullptr;
+};
+
+using MessageBoxes = dlg::DialogSeam<MessageBoxRequest, int>;
+
+int DefaultAnswer(UINT type) {
+  switch (type & MB_TYPEMASK) {
+    case MB_YESNO:
+    case MB_YESNOCANCEL:
+      return IDNO;
+    case MB_OKCANCEL:
+      return IDCANCEL;
+    default:
+      return IDOK;
+  }
+}
+
+// Test mode: the answers and the actions "while open" the test queued.
+struct Scripts {
+  std::deque<int> answers;
+  std::deque<std::function<void()>> whileOpen;
+};
+
+Scripts& TheScripts() {
+  static Scripts scripts;
+  return scripts;
+}
+
+int PresentScripted(const MessageBoxRequest& request) {
+  Scripts& scripts = TheScripts();
+  int result = DefaultAnswer(request.type);
+  if (!scripts.answers.empty()) {
+    result = scripts.answers.front();
+    scripts.answers.pop_front();
+  }
+  if (!scripts.whileOpen.empty()) {
+    std::function<void()> action = std::move(scripts.whileOpen.front());
+    scripts.whileOpen.pop_front();
+    if (action) action();
+  }
+  return result;
+}
+
+QMessageBox::StandardButtons ButtonsFor(UINT type) {
+  switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+      return QMessageBox::Ok | QMessageBox::Cancel;
+    case 0x2:  // MB_ABORTRETRYIGNORE
+      return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case MB_YESNOCANCEL:
+      return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case MB_YESNO:
+      return QMessageBox::Yes | QMessageBox::No;
+    case 0x5:  // MB_RETRYCANCEL
+      return QMessageBox::Retry | QMessageBox::Cancel;
+    default:
+      return QMessageBox::Ok;
+  }
+}
+
+QMessageBox::Icon IconFor(UINT type) {
+  switch (type & MB_ICONMASK) {
+    case MB_ICONERROR:
+      return QMessageBox::Critical;
+    case MB_ICONQUESTION:
+      return QMessageBox::Question;
+    case MB_ICONEXCLAMATION:
+      return QMessageBox::Warning;
+    case MB_ICONINFORMATION:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
+  }
+}
+
+int ResultOf(QMessageBox::StandardButton button, UINT type) {
+  switch (button) {
+    case QMessageBox::Ok:
+      return IDOK;
+    case QMessageBox::Cancel:
+      return IDCANCEL;
+    case QMessageBox::Yes:
+      return IDYES;
+    case QMessageBox::No:
+      return IDNO;
+    case QMessageBox::Abort:
+      return IDABORT;
+    case QMessageBox::Retry:
+      return IDRETRY;
+    case QMessageBox::Ignore:
+      return IDIGNORE;
+    default:
+      return DefaultAnswer(type);
+  }
+}
+
+int PresentWithQt(const MessageBoxRequest& request, const std::function<void(QMessageBox&)>& whenShown) {
+  QMessageBox box(IconFor(request.type), wnd::ToQ(request.caption), wnd::ToQ(request.text),
+                  ButtonsFor(request.type), dlg::OwnerWidget(request.owner));
+  const std::function<void()> hook =
+      whenShown ? std::function<void()>([&] { whenShown(box); }) : std::function<void()>();
+  dlg::RunQtDialog(box, request.owner, hook, "a message box");
+  QAbstractButton* clicked = box.clickedButton();
+  return ResultOf(clicked ? box.standardButton(clicked) : QMessageBox::NoButton, request.type);
+}
+
+MessageBoxes& TheSeam() {
+  static MessageBoxes seam([](const MessageBoxRequest& r) { return PresentWithQt(r, {}); }, PresentScripted);
+  return seam;
+}
+
+}  // namespace
+
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT type) {
+  MessageBoxRequest request;
+  request.text = text ? text : "";
+  request.caption = caption ? caption : AfxGetAppName();
+  request.type = type;
+  request.owner = owner;
+  return TheSeam().Present(request);
+}
+
+int AfxMessageBox(const char* text, UINT type, UINT) {
+  CWinApp* app = AfxGetApp();
+  HWND owner =
+      app && app->m_pMainWnd && IsLiveWindow(app->m_pMainWnd->m_hWnd) ? app->m_pMainWnd->m_hWnd : nullptr;
+  return MessageBoxA(owner, text, nullptr, type);
+}
+
+int AfxMessageBox(UINT promptId, UINT type, UINT helpId) {
+  CString prompt;
+  prompt.LoadString(promptId);
+  return AfxMessageBox(prompt.GetString(), type, helpId);
+}
+
+// ------------------------------------------------------------------ seams
+
+void seam::AnswerNextMessageBox(int result) { TheScripts().answers.push_back(result); }
+
+void seam::WhileNextMessageBoxOpen(std::function<void()> action) {
+  TheScripts().whileOpen.push_back(std::move(action));
+}
+
+void seam::PresentNextMessageBoxWithQt(std::function<void(QMessageBox&)> whenShown) {
+  TheSeam().PresentNext(
+      [hook = std::move(whenShown)](const MessageBoxRequest& r) { return PresentWithQt(r, hook); });
+}
+
+std::vector<seam::MessageBoxRecord> seam::TakeMessageBoxes() {
+  std::vector<MessageBoxRecord> records;
+  for (const auto& shown : TheSeam().TakePresented()) {
+    records.push_back({shown.request.text, shown.request.caption, shown.request.type, shown.request.owner,
+                       shown.answered ? shown.answer : 0});
+  }
+  return records;
+}
+
+std::size_t seam::PendingMessageBoxAnswers() { return TheScripts().answers.size(); }
+
+void msgbox::ClearScripts() {
+  TheScripts() = {};
+  TheSeam().DropQueuedPresenters();
+}

@@ -1,0 +1,56 @@
+// The main of every test program. Before any test runs, the user's folders
+// (HOME and the XDG folders) point at a fresh temporary folder of this run,
+// so nothing a test or Qt writes there (QtProject.conf, caches) touches the
+// user's own files or changes the next run. The folder goes when the run
+// ends.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path IsolateUserFolders() {
+  std::error_code error;
+  std::string pattern = (fs::temp_directory_path(error) / "pelmora-home-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror("test main: cannot make a temporary home folder");
+    std::exit(2);
+  }
+  const fs::path root = fs::canonical(pattern);
+  const struct {
+    const char* variable;
+    const char* folder;
+  } folders[] = {
+      {"HOME", "home"},
+      {"XDG_CONFIG_HOME", "home/.config"},
+      {"XDG_CACHE_HOME", "home/.cache"},
+      {"XDG_DATA_HOME", "home/.local/share"},
+      {"XDG_STATE_HOME", "home/.local/state"},
+      {"XDG_RUNTIME_DIR", "runtime"},
+  };
+  for (const auto& [variable, folder] : folders) {
+    const fs::path path = root / folder;
+    fs::create_directories(path, error);
+    // Only the user may use the runtime folder; Qt checks that.
+    fs::permissions(path, fs::perms::owner_all, fs::perm_options::replace, error);
+    setenv(variable, path.c_str(), 1);
+  }
+  return root;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const fs::path home = IsolateUserFolders();
+  ::testing::InitGoogleTest(&argc, argv);
+  const int result = RUN_ALL_TESTS();
+  std::error_code error;
+  fs::remove_all(home, error);
+  return result;
+}
