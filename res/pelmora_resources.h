@@ -10,6 +10,7 @@ const ResourceTable& PelmoraResources();
 // tests can name its own.
 extern const DialogTemplate kAboutDialogTemplate;
 extern const DialogTemplate kMainDialogTemplate;
+extern const DialogTemplate kSearchBadWordsTemplate;
 extern const MenuTemplate kMainMenuTemplate;
 extern const DialogTemplate kEditorDialogTemplate;
 extern const MenuTemplate kEditorMenuTemplate;

@@ -5,6 +5,7 @@
 inline constexpr int IDD_ABOUTBOX = 100;
 inline constexpr int IDD_PELMORA_DIALOG = 102;
 inline constexpr int IDD_PELMORA_EDITOR = 130;
+inline constexpr int IDD_SEARCH_BAD_WORDS = 132;
 inline constexpr int IDD_PICTURE_EDITOR = 135;
 
 // Strings
@@ -51,6 +52,10 @@ inline constexpr int IDC_PICTURE = 1026;
 inline constexpr int IDC_LOAD_FILE = 1027;
 inline constexpr int IDC_SAVE_FILE = 1028;
 inline constexpr int IDC_SAVE_NAME = 1029;
+
+// Bad-word replacement prompt controls
+inline constexpr int IDC_BAD_WORD_ACCEPT = 1016;
+inline constexpr int IDC_BAD_WORD_REPLACEMENT = 1018;
 
 // Main menu commands
 inline constexpr unsigned ID_OPEN_NOTEPAD = 32782;

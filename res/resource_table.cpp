@@ -20,6 +20,7 @@ const ResourceTable& PelmoraResources() {
       kAboutDialogTemplate,
       kMainDialogTemplate,
       kEditorDialogTemplate,
+      kSearchBadWordsTemplate,
       kPictureDialogTemplate,
   };
   static const MenuTemplate menus[] = {

@@ -340,6 +340,10 @@ INT_PTR DoModalWindow(DialogWindow* dialog, LPARAM initParam) {
   InitDialog(dialog, initParam);
   if (!end->ended && !end->destroyed) {
     ShowDialog(dialog);
+    // A test's script for this dialog runs first inside its loop.
+    if (std::function<void(HWND)> action = TakeModalDialogAction()) {
+      EnqueueTask([action = std::move(action), dialog] { action(dialog); });
+    }
     const std::string what = "the modal dialog \"" + dialog->caption + "\"";
     const bool ran = RunLoopUntil([&end] { return end->ended || end->destroyed; }, what.c_str());
     if (!ran && !end->ended) {

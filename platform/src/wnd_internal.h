@@ -109,6 +109,8 @@ HWND CurrentModal();
 // ---- the queue (wnd_queue.cpp) ----
 void EnqueueMessage(const MSG& msg);
 void EnqueueTask(std::function<void()> task);
+// The test's action for the modal dialog opening now, if one was queued.
+std::function<void(HWND)> TakeModalDialogAction();
 void PurgeWindowMessages(HWND window);
 bool QueueEmpty();
 // Dispatches until done() holds. In test mode a loop with nothing left to

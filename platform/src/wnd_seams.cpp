@@ -10,6 +10,7 @@
 #include <QPixmap>
 
 #include <cstdlib>
+#include <deque>
 #include <memory>
 
 namespace {
@@ -30,7 +31,24 @@ std::unique_ptr<QKeyEvent> KeyEventFor(seam::Key key, QEvent::Type type) {
   }
 }
 
+std::deque<std::function<void(HWND)>>& ModalDialogActions() {
+  static std::deque<std::function<void(HWND)>> actions;
+  return actions;
+}
+
 }  // namespace
+
+namespace wnd {
+
+std::function<void(HWND)> TakeModalDialogAction() {
+  auto& actions = ModalDialogActions();
+  if (actions.empty()) return {};
+  std::function<void(HWND)> action = std::move(actions.front());
+  actions.pop_front();
+  return action;
+}
+
+}  // namespace wnd
 
 namespace seam {
 
@@ -111,6 +129,16 @@ UINT TimerInterval(HWND window, UINT_PTR id) { return wnd::TimerIntervalOf(windo
 void PostTask(std::function<void()> task) { wnd::EnqueueTask(std::move(task)); }
 
 void ProcessPending() { wnd::ProcessPendingMessages(); }
+
+void AtNextModalDialog(std::function<void(HWND dialog)> action) {
+  ModalDialogActions().push_back(std::move(action));
+}
+
+std::size_t DropModalDialogActions() {
+  const std::size_t dropped = ModalDialogActions().size();
+  ModalDialogActions().clear();
+  return dropped;
+}
 
 HWND CurrentModalDialog() { return wnd::CurrentModal(); }
 

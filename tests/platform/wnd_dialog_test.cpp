@@ -267,6 +267,31 @@ TEST_F(ModalTest, NestedModalLoopsEndInnermostFirst) {
   EXPECT_EQ(seam::CurrentModalDialog(), nullptr);
 }
 
+TEST_F(ModalTest, ActionsForTheNextModalDialogsWaitPastPumpsOnePerDialog) {
+  std::vector<HWND> seen;
+  seam::AtNextModalDialog([&](HWND dlg) {
+    seen.push_back(dlg);
+    seam::PressKey(dlg, seam::Key::Enter);
+  });
+  seam::AtNextModalDialog([&](HWND dlg) {
+    seen.push_back(dlg);
+    seam::PressKey(dlg, seam::Key::Escape);
+  });
+  // A pump before the dialog opens leaves them waiting.
+  seam::ProcessPending();
+  EXPECT_TRUE(seen.empty());
+  KeysDialog first;
+  KeysDialog second;
+  EXPECT_EQ(first.DoModal(), IDOK);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_FALSE(IsWindow(seen[0]));
+  EXPECT_EQ(second.DoModal(), IDCANCEL);
+  EXPECT_EQ(seen.size(), 2u);
+  seam::AtNextModalDialog([](HWND) {});
+  EXPECT_EQ(seam::DropModalDialogActions(), 1u);
+  EXPECT_EQ(seam::DropModalDialogActions(), 0u);
+}
+
 // --------------------------------------------------------- modeless dialogs
 
 using ModelessTest = WindowTest;

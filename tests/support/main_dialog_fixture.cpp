@@ -48,6 +48,7 @@ void MainDialogFixture::SetUp() {
   seam::SetTestMode(true);
   seam::TakeMessageBoxes();
   seam::TakeFileDialogs();
+  seam::DropModalDialogActions();
   seam::ResetRuntimeSeams();
   SetLocalClock(kDefaultClock[0], kDefaultClock[1], kDefaultClock[2], kDefaultClock[3], kDefaultClock[4],
                 kDefaultClock[5]);
@@ -66,6 +67,7 @@ void MainDialogFixture::TearDown() {
   seam::TakeMessageBoxes();
   seam::TakeFileDialogs();
   seam::ClearDialogScripts();
+  seam::DropModalDialogActions();
   seam::ResetRuntimeSeams();
   g_mainDlg = nullptr;
   g_editor = nullptr;

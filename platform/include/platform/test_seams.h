@@ -185,6 +185,14 @@ UINT TimerInterval(HWND window, UINT_PTR id);
 void PostTask(std::function<void()> task);
 // Dispatches everything pending (Qt events and posted messages) once.
 void ProcessPending();
+// Runs `action` from inside the loop of the next modal dialog that opens
+// (DoModal, DialogBoxParamA), once it is initialised and shown, with its
+// handle. Actions queue up, one for each modal dialog in turn; a pump before
+// the dialog opens does not run them, so code that pumps and then opens a
+// dialog can be driven without polling for the dialog.
+void AtNextModalDialog(std::function<void(HWND dialog)> action);
+// Drops the actions that no dialog has taken yet; returns how many there were.
+std::size_t DropModalDialogActions();
 // The modal dialog whose loop runs innermost, or nullptr.
 HWND CurrentModalDialog();
 // Every top-level window that exists (main dialog, composer, boxes excluded).
