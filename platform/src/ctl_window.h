@@ -133,7 +133,6 @@ class EditWindow : public ControlWindow {
   virtual void PasteText(const QString& text) = 0;
   virtual void LimitChanged() {}
 
-  std::size_t Limit() const { return m_limit; }
   CaseRule Case() const;
   bool modified = false;
 

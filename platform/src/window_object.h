@@ -10,14 +10,9 @@
 // must accept a window that is already unregistered, and the core must not
 // delete a control's object after its widget died (IsLiveWindow tells).
 //
-// Additions by the controls' author: DialogItemTemplate::wrapColumns
-// (resources.h) fixes the wrap column count of a multi-line edit.
-// Additions by the core's author: HDC__ (a device context: a painter while a
-// window paints, or a printer's), IconOf (the picture of an icon handle, for
-// SS_ICON statics), QueueOperatorInput (queued Qt input), kItemExHidden
-// (resources.h: a template item created without WS_VISIBLE). The core applies WS_DISABLED and kItemExHidden
-// of an item after CreateControlWindow returns, and ORs WS_CHILD | WS_VISIBLE into `style` of a visible
-// control.
+// The core applies WS_DISABLED and kItemExHidden of a template item after
+// CreateControlWindow returns, and ORs WS_CHILD | WS_VISIBLE into the `style`
+// of a visible control.
 #pragma once
 
 #include <platform/afxwin.h>
@@ -27,6 +22,7 @@
 #include <QRect>
 #include <string>
 
+class QImage;
 class QWidget;
 class QPainter;
 class QEvent;
@@ -74,6 +70,9 @@ struct HDC__ {
 // ---- implemented by the window core (wnd_*.cpp) ----
 // The picture of an icon handle (LoadIconA); empty for null.
 QIcon IconOf(HICON icon);
+// The image of a live icon to draw at `size` pixels: the one of that width,
+// else the first; null for null or a handle that is no icon.
+const QImage* IconDrawImage(HICON icon, int size);
 // Qt input (mouse, key) for a widget of a dialog, held in the thread's queue
 // as the window system's input is: it reaches the widget (keys after the
 // dialog manager's Enter/Escape/Tab rules) when a pump or modal loop

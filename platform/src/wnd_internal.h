@@ -143,9 +143,6 @@ std::vector<std::string> MenuBarItemTexts(const DialogWindow* dialog);
 std::vector<std::string> SystemMenuPopupTexts(const DialogWindow* dialog);
 bool SystemMenuHasEnabled(DialogWindow* dialog, UINT id);
 
-// ---- icons and painting (wnd_icon.cpp) ----
-void RecordIconDraw(HWND window, int x, int y, HICON icon);
-
 // ---- application (wnd_app.cpp) ----
 // Makes the Qt application once (kept for the run). `argv0` names the program.
 void EnsureQtApplication(const char* argv0);

@@ -1,9 +1,8 @@
-// The program's resources: lookup by id, icons made from their 16-colour
-// pictures, and painting them (CPaintDC, DrawIcon).
+// The program's resources: lookup by id, and icons made from their
+// 16-colour pictures (painting them: gdi_paint.cpp).
 #include "wnd_internal.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QPixmap>
 
 #include <cstdlib>
@@ -30,11 +29,6 @@ std::unordered_map<int, std::unique_ptr<HICON__>>& Icons() {
 std::unordered_set<HICON>& LiveIcons() {
   static std::unordered_set<HICON> live;
   return live;
-}
-
-std::vector<seam::IconDrawRecord>& IconDraws() {
-  static std::vector<seam::IconDrawRecord> draws;
-  return draws;
 }
 
 int HexDigit(char c) {
@@ -66,11 +60,6 @@ int ResourceId(const char* name) {
   if (name && name[0] == '#') return std::atoi(name + 1);
   return 0;
 }
-
-// A paint context that owns its painter.
-struct PaintContext final : HDC__ {
-  std::unique_ptr<QPainter> ownPainter;
-};
 
 }  // namespace
 
@@ -140,45 +129,11 @@ QIcon IconOf(HICON icon) {
   return icon->icon;
 }
 
-BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
-  if (!dc || !icon || LiveIcons().count(icon) == 0) return FALSE;
-  wnd::RecordIconDraw(dc->window, x, y, icon);
-  if (dc->painter && !icon->images.empty()) {
-    const int size = GetSystemMetrics(SM_CXICON);
-    const QImage* best = &icon->images.front();
-    for (const QImage& image : icon->images) {
-      if (image.width() == size) best = &image;
-    }
-    dc->painter->drawImage(QRect(x, y, size, size), *best);
+const QImage* IconDrawImage(HICON icon, int size) {
+  if (!icon || LiveIcons().count(icon) == 0 || icon->images.empty()) return nullptr;
+  const QImage* best = &icon->images.front();
+  for (const QImage& image : icon->images) {
+    if (image.width() == size) best = &image;
   }
-  return TRUE;
-}
-
-void wnd::RecordIconDraw(HWND window, int x, int y, HICON icon) {
-  IconDraws().push_back(seam::IconDrawRecord{window, x, y, icon});
-}
-
-std::vector<seam::IconDrawRecord> seam::TakeIconDraws() {
-  std::vector<IconDrawRecord> draws;
-  draws.swap(IconDraws());
-  return draws;
-}
-
-// ---------------------------------------------------------------- CPaintDC
-
-CPaintDC::CPaintDC(CWnd* wnd) : m_hWndPaint(wnd ? wnd->m_hWnd : nullptr) {
-  auto* context = new PaintContext;
-  context->window = m_hWndPaint;
-  // Only inside the window's paint event may a painter work on its widget.
-  wnd::DialogWindow* d = wnd::AsDialog(m_hWndPaint);
-  if (d && d->inPaint && d->top) {
-    context->ownPainter = std::make_unique<QPainter>(d->top.data());
-    context->painter = context->ownPainter.get();
-  }
-  m_hDC = context;
-}
-
-CPaintDC::~CPaintDC() {
-  delete m_hDC;
-  m_hDC = nullptr;
+  return best;
 }

@@ -479,8 +479,6 @@ int GetSystemMetrics(int index) {
   }
 }
 
-DWORD GetWindowLongStyle(HWND hWnd) { return IsLiveWindow(hWnd) ? hWnd->style : 0; }
-
 LONG GetWindowLongA(HWND hWnd, int index) {
   if (!IsLiveWindow(hWnd)) return 0;
   switch (index) {

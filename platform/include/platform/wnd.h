@@ -49,7 +49,6 @@ BOOL GetClientRect(HWND hWnd, RECT* rect);
 BOOL InvalidateRect(HWND hWnd, const RECT* rect, BOOL erase);
 BOOL UpdateWindow(HWND hWnd);
 int GetSystemMetrics(int index);
-DWORD GetWindowLongStyle(HWND hWnd);  // the window's WS_* and class style bits
 inline constexpr int GWL_HINSTANCE = -6;
 inline constexpr int GWL_ID = -12;
 inline constexpr int GWL_STYLE = -16;
@@ -98,7 +97,6 @@ class CString {
     m_s += s ? s : "";
     return *this;
   }
-  const std::string& str() const { return m_s; }
 
  private:
   std::string m_s;
