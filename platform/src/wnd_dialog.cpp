@@ -377,7 +377,7 @@ HWND CurrentModal() {
   return stack.empty() ? nullptr : stack.back();
 }
 
-bool HandleDialogKey(DialogWindow* dialog, HWND target, const QKeyEvent& key) {
+bool HandleDialogKey(DialogWindow* dialog, HWND target, const QKeyEvent& key, bool act) {
   const Qt::KeyboardModifiers mods = key.modifiers();
   const bool alt = (mods & Qt::AltModifier) != 0;
   const bool ctrl = (mods & Qt::ControlModifier) != 0;
@@ -385,21 +385,22 @@ bool HandleDialogKey(DialogWindow* dialog, HWND target, const QKeyEvent& key) {
   switch (key.key()) {
     case Qt::Key_F4:
       if (!alt) return false;
-      SendMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
+      if (act) SendMessageA(dialog, WM_SYSCOMMAND, SC_CLOSE, 0);
       return true;
     case Qt::Key_Space:
       if (!alt) return false;
-      ShowSystemMenu(dialog);
+      if (act) ShowSystemMenu(dialog);
       return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
       if (alt || ctrl) return false;
-      MoveTabFocus(dialog, control, key.key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
+      if (act) MoveTabFocus(dialog, control, key.key() == Qt::Key_Tab && !(mods & Qt::ShiftModifier));
       return true;
     case Qt::Key_Return:
     case Qt::Key_Enter: {
       if (alt) return false;
       if (control && control->WantsReturn()) return false;
+      if (!act) return true;
       HWND button = nullptr;
       int id = IDOK;
       if (control && control->IsPushButton()) {
@@ -417,8 +418,10 @@ bool HandleDialogKey(DialogWindow* dialog, HWND target, const QKeyEvent& key) {
       return true;
     }
     case Qt::Key_Escape:
-      SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(IDCANCEL), static_cast<WORD>(BN_CLICKED)),
-                   reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
+      if (act)
+        SendMessageA(dialog, WM_COMMAND,
+                     MAKEWPARAM(static_cast<WORD>(IDCANCEL), static_cast<WORD>(BN_CLICKED)),
+                     reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDCANCEL)));
       return true;
     default:
       return false;

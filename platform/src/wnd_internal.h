@@ -101,8 +101,9 @@ void InitDialog(DialogWindow* dialog, LPARAM initParam);
 void ShowDialog(DialogWindow* dialog);
 HWND FirstTabStop(const DialogWindow* dialog);
 HWND DefaultPushButton(const DialogWindow* dialog);
-// The dialog manager's keys; true when the key was used up.
-bool HandleDialogKey(DialogWindow* dialog, HWND target, const QKeyEvent& key);
+// The dialog manager's keys (Tab, Enter, Escape, Alt+F4, Alt+Space); true
+// when the key was used up. With `act` false only says whether it would be.
+bool HandleDialogKey(DialogWindow* dialog, HWND target, const QKeyEvent& key, bool act = true);
 LRESULT DialogDefaultProc(DialogWindow* dialog, UINT msg, WPARAM wParam, LPARAM lParam);
 HWND CurrentModal();
 

@@ -6,6 +6,15 @@
 // posted messages, and goes to its widget when a loop dispatches it. So a
 // pump inside a handler (PeekMessageA / DispatchMessageA) dispatches a click
 // that was queued meanwhile, re-entrantly, as on Windows.
+//
+// The dialog manager's keys (Tab, Enter, Escape, Alt+F4, Alt+Space) belong to
+// the loops the layer runs itself (modal dialogs, message boxes, file
+// dialogs, the application's loop): they apply them before dispatching, as
+// a Windows modal loop calls the dialog manager. A pump of the program's own
+// (PeekMessageA / DispatchMessageA) delivers keys as plain input to the
+// control under the focus, which does nothing with those keys: they move no
+// focus and press no OK or Cancel. Other keys, typed characters and mouse
+// clicks reach their control either way.
 #include "wnd_internal.h"
 
 #include <QAbstractEventDispatcher>
@@ -185,18 +194,26 @@ class InputRouter final : public QObject {
   }
 };
 
-void DeliverHeldInput(Payload& payload) {
+enum class DialogKeys { Apply, Plain };
+
+void DeliverHeldInput(Payload& payload, DialogKeys keys) {
   QWidget* widget = payload.target;
   if (!widget || !payload.event) return;
   wnd::DialogWindow* dialog = wnd::DialogOfTopWidget(widget->window());
   if (!dialog) return;
   if (dialog->disabled) return;  // a modal dialog opened meanwhile
   wnd::BusyScope busy(dialog);
-  if (payload.event->type() == QEvent::KeyPress && !qobject_cast<QMenuBar*>(widget) &&
+  const QEvent::Type type = payload.event->type();
+  if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && !qobject_cast<QMenuBar*>(widget) &&
       !qobject_cast<QMenu*>(widget)) {
     HWND target = wnd::ControlOfWidget(dialog, widget);
-    if (wnd::HandleDialogKey(dialog, target ? target : dialog, *static_cast<QKeyEvent*>(payload.event.get())))
+    const auto& key = *static_cast<QKeyEvent*>(payload.event.get());
+    if (keys == DialogKeys::Plain) {
+      // Plain input: the control has no use for the dialog manager's keys.
+      if (wnd::HandleDialogKey(dialog, target ? target : dialog, key, false)) return;
+    } else if (type == QEvent::KeyPress && wnd::HandleDialogKey(dialog, target ? target : dialog, key)) {
       return;
+    }
   }
   if (payload.target) QCoreApplication::sendEvent(payload.target, payload.event.get());
 }
@@ -273,13 +290,25 @@ bool TestMode() { return g_testMode; }
 
 void SetTestModeFlag(bool on) { g_testMode = on; }
 
+// One message as a loop of the layer's own dispatches it: held keys meet the
+// dialog manager first.
+static void DispatchInLayerLoop(const MSG& m) {
+  if (m.message != kInputMessage) {
+    TranslateMessage(&m);
+    DispatchMessageA(&m);
+    return;
+  }
+  DispatchDepth depth;
+  Payload payload;
+  if (TakePayload(m.lParam, payload)) DeliverHeldInput(payload, DialogKeys::Apply);
+}
+
 bool RunLoopUntil(const std::function<bool()>& done, const char* what) {
   auto lastWork = std::chrono::steady_clock::now();
   while (!done()) {
     MSG m;
     if (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {
-      TranslateMessage(&m);
-      DispatchMessageA(&m);
+      DispatchInLayerLoop(m);
       lastWork = std::chrono::steady_clock::now();
       continue;
     }
@@ -310,8 +339,7 @@ void ProcessPendingMessages() {
   for (int i = 0; i < kMaxPendingDispatches; ++i) {
     MSG m;
     if (!PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) break;
-    TranslateMessage(&m);
-    DispatchMessageA(&m);
+    DispatchInLayerLoop(m);
   }
   DeleteDeferredAtTopLevel();
 }
@@ -374,7 +402,7 @@ LRESULT DispatchMessageA(const MSG* msg) {
     }
     case kInputMessage: {
       Payload payload;
-      if (TakePayload(msg->lParam, payload)) DeliverHeldInput(payload);
+      if (TakePayload(msg->lParam, payload)) DeliverHeldInput(payload, DialogKeys::Plain);
       return 0;
     }
     case WM_TIMER: {

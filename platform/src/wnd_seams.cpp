@@ -246,15 +246,37 @@ void QueueOperatorClick(HWND dialog, int id) {
   PostOperatorInput(w, std::move(events));
 }
 
-void QueueOperatorKey(HWND window, Key key) {
+namespace {
+
+// The widget that takes the operator's keys for `window`.
+QWidget* KeyTarget(HWND window) {
   wnd::DialogWindow* d = wnd::DialogOf(window);
-  if (!d || !d->top) return;
+  if (!d || !d->top) return nullptr;
   if (window != d) SetFocus(window);
   QWidget* target = d->top->focusWidget();
-  if (!target) target = d->client ? d->client.data() : d->top.data();
+  return target ? target : (d->client ? d->client.data() : d->top.data());
+}
+
+}  // namespace
+
+void QueueOperatorKey(HWND window, Key key) {
+  QWidget* target = KeyTarget(window);
+  if (!target) return;
   std::vector<std::unique_ptr<QEvent>> events;
   events.push_back(KeyEventFor(key, QEvent::KeyPress));
   events.push_back(KeyEventFor(key, QEvent::KeyRelease));
+  PostOperatorInput(target, std::move(events));
+}
+
+void QueueOperatorTyping(HWND window, const std::string& text) {
+  QWidget* target = KeyTarget(window);
+  if (!target) return;
+  std::vector<std::unique_ptr<QEvent>> events;
+  for (const QChar c : wnd::ToQ(text)) {
+    const int key = c.toUpper().unicode();
+    events.push_back(std::make_unique<QKeyEvent>(QEvent::KeyPress, key, Qt::NoModifier, QString(c)));
+    events.push_back(std::make_unique<QKeyEvent>(QEvent::KeyRelease, key, Qt::NoModifier, QString(c)));
+  }
   PostOperatorInput(target, std::move(events));
 }
 

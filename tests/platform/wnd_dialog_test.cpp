@@ -190,6 +190,45 @@ TEST_F(KeysTest, QueuedOperatorKeysReachTheDialogManagerWhenDispatched) {
   EXPECT_EQ(dialog.log, (std::vector<std::string>{"init", "other"}));
 }
 
+// The program's own pump (PeekMessageA / DispatchMessageA) hands the
+// operator's keys to the control as plain keys: Tab, Enter, Escape and Alt+F4
+// move no focus, press no OK or Cancel and close nothing, while typed
+// characters and clicks still land. Afterwards the modal loop gives the same
+// keys their meaning again.
+TEST_F(KeysTest, AProgramsOwnPumpAppliesNoDialogManagerKeys) {
+  KeysDialog dialog;
+  dialog.endOnOk = false;
+  std::vector<std::string> afterPump;
+  std::string focusAfterPump;
+  int focusedAfterPump = 0;
+  bool openAfterPump = false;
+  InsideModal([&](HWND dlg) {
+    seam::QueueOperatorTyping(GetDlgItem(dlg, kEdit), "ab");
+    for (const seam::Key key : {seam::Key::Enter, seam::Key::Escape, seam::Key::Tab, seam::Key::AltF4})
+      seam::QueueOperatorKey(GetDlgItem(dlg, kEdit), key);
+    seam::QueueOperatorTyping(GetDlgItem(dlg, kEdit), "c");
+    seam::QueueOperatorClick(dlg, kOther);
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    afterPump = dialog.log;
+    focusAfterPump = seam::ControlText(dlg, kEdit);
+    focusedAfterPump = GetDlgCtrlID(GetFocus());
+    openAfterPump = seam::CurrentModalDialog() == dlg && IsWindowVisible(dlg);
+    // The same keys queued for the modal loop keep their meaning.
+    seam::QueueOperatorKey(GetDlgItem(dlg, kEdit), seam::Key::Enter);
+    seam::QueueOperatorKey(GetDlgItem(dlg, kEdit), seam::Key::Escape);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(afterPump, (std::vector<std::string>{"init", "other"}));
+  EXPECT_EQ(focusAfterPump, "abc");
+  EXPECT_EQ(focusedAfterPump, kOther);  // the click moved it, no key did
+  EXPECT_TRUE(openAfterPump);
+  EXPECT_EQ(dialog.log, (std::vector<std::string>{"init", "other", "ok"}));
+}
+
 // ------------------------------------------------------------ modal dialogs
 
 using ModalTest = WindowTest;

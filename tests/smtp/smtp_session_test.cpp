@@ -459,6 +459,35 @@ TEST_F(SmtpSessionTest, TriggersDuringASessionStartNothing) {
   EXPECT_FALSE(g_sessionRunning);
 }
 
+// The operator presses Escape and Enter while the session waits for a held
+// back greeting: the session's pumps hand them to the focused control as
+// plain keys, so nothing ends the dialog or starts a second session.
+TEST_F(SmtpSessionTest, EscapeAndEnterDuringTheGreetingWaitDoNothing) {
+  const Lines queued = {Queue("q/A.txt", "A"), Queue("q/B.txt", "B")};
+  SmtpScript script;
+  script.On(SmtpEvent::Greeting, ScriptedReply::Say("220 ready").After(300ms));
+  Server().SetScript(script);
+  // Dispatched by the first pump inside the session; the keys wait in Qt's
+  // queue through the greeting wait, as the window system's keys do.
+  seam::PostTask([&] {
+    seam::QueueOperatorKey(Window(), seam::Key::Escape);
+    seam::QueueOperatorKey(Window(), seam::Key::Enter);
+    seam::QueueOperatorKey(GetDlgItem(Window(), IDC_QUEUE), seam::Key::Enter);
+    seam::QueueOperatorKey(GetDlgItem(Window(), IDC_QUEUE), seam::Key::Escape);
+  });
+  const auto session = RunSession();
+  EXPECT_EQ(session.messages.size(), 2u);
+  EXPECT_EQ(CountOf(LogTexts(), "Resolving ["), 1);
+  // Had a key been left over, the loop below would give it its meaning now.
+  seam::ProcessPending();
+  EXPECT_TRUE(IsWindowVisible(Window()));
+  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+  EXPECT_FALSE(Server().WaitForEndedSessions(2, 200ms));
+  EXPECT_EQ(Server().SessionCount(), 1u);
+  EXPECT_EQ(QueueItems(), queued);
+  EXPECT_FALSE(g_sessionRunning);
+}
+
 TEST_F(SmtpSessionTest, ThreeMessagesOneSessionOneQuitOneClose) {
   const Lines queued = {Queue("q/A.txt", "A"), Queue("q/B.txt", "B"), Queue("q/C.txt", "C")};
   const auto session = RunSession();

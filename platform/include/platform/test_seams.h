@@ -158,9 +158,16 @@ enum class Key { Enter, Escape, AltF4, AltSpace, Tab };
 void PressKey(HWND window, Key key);
 // The same click and key as the window system delivers them: Qt input that
 // arrives through Qt's event loop and waits in the thread's queue until a
-// pump or modal loop dispatches it (keys then meet the dialog manager).
+// pump or a loop dispatches it. A loop of the layer's (modal dialogs, boxes,
+// file dialogs, ProcessPending, DeliverTimerTicks) gives the dialog manager's
+// keys (Tab, Enter, Escape, Alt+F4, Alt+Space) their meaning; a pump of the
+// program's own (PeekMessageA / DispatchMessageA) delivers them as plain
+// keys, which the controls ignore.
 void QueueOperatorClick(HWND dialog, int id);
 void QueueOperatorKey(HWND window, Key key);
+// Characters typed by the operator into the window with the focus (or
+// `window` first given the focus), queued the same way.
+void QueueOperatorTyping(HWND window, const std::string& text);
 // A menu command chosen by the operator from the window's menu bar.
 void ChooseMenuCommand(HWND window, UINT id);
 // A command chosen from the window's system menu (WM_SYSCOMMAND).
@@ -183,7 +190,8 @@ UINT TimerInterval(HWND window, UINT_PTR id);
 // Runs `task` from the message loop at the next pump or inside the next modal
 // loop, in posting order; used to drive a modal dialog from a test.
 void PostTask(std::function<void()> task);
-// Dispatches everything pending (Qt events and posted messages) once.
+// Dispatches everything pending (Qt events and posted messages) once, as the
+// modal loop would.
 void ProcessPending();
 // Runs `action` from inside the loop of the next modal dialog that opens
 // (DoModal, DialogBoxParamA), once it is initialised and shown, with its
