@@ -97,6 +97,7 @@ class CString {
     m_s += s ? s : "";
     return *this;
   }
+  const std::string& str() const { return m_s; }
 
  private:
   std::string m_s;
