@@ -41,7 +41,9 @@ int CPelmoraDlg::LoadSettings() {
 void CPelmoraDlg::OnClose() {
   if (MessageBox("              Are you sure?", "Closing Pelmora Application", MB_YESNO) != IDYES) return;
 
-  if (win::FILE* file = win::fopen(kSettingsFileName, "w")) {
+  // The file is replaced whole or not at all: a save that fails at any step
+  // (a full disk, say) leaves the old file as it was.
+  if (win::FILE* file = win::fopen_replace(kSettingsFileName, "w")) {
     std::array<char, kTextSize> value{};
     for (CWnd* field : SettingsFields(*this)) {
       field->GetWindowText(value.data(), kTextSize);

@@ -2,15 +2,20 @@
 // file descriptors. The translation is done here, byte by byte, so that a
 // CR LF pair split between two reads of the file system still arrives as one LF.
 #include "platform/crt.h"
+#include "platform/rt_test_seams.h"
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 #include <new>
 #include <string>
+
+#include <climits>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -43,12 +48,35 @@ struct FILE {
   std::size_t inEnd = 0;
   std::array<char, kStreamBufferSize> out{};
   std::size_t outLen = 0;
+  // A stream of fopen_replace: the file it replaces when it is closed, and
+  // the temporary file it writes until then.
+  std::string replaceTarget;
+  std::string tempPath;
 };
 
 namespace {
 
+// Bytes the file system still takes before writes fail as on a full disk
+// (the test seam); negative: no limit.
+std::atomic<std::int64_t> g_writeRoom{-1};
+
+// Takes the test seam's room for `length` bytes; false when the disk is "full".
+bool TakeWriteRoom(std::size_t length) {
+  std::int64_t room = g_writeRoom.load();
+  while (room >= 0) {
+    if (static_cast<std::uint64_t>(room) < length) {
+      g_writeRoom.store(0);
+      errno = ENOSPC;
+      return false;
+    }
+    if (g_writeRoom.compare_exchange_weak(room, room - static_cast<std::int64_t>(length))) break;
+  }
+  return true;
+}
+
 bool WriteAll(int fd, const char* data, std::size_t length) {
   while (length > 0) {
+    if (!TakeWriteRoom(length)) return false;
     const ssize_t n = ::write(fd, data, length);
     if (n < 0) {
       if (errno == EINTR) continue;
@@ -213,6 +241,18 @@ bool ParseMode(const char* mode, ModeFlags* flags) {
   return true;
 }
 
+constexpr int kReplaceAttempts = 100;  // temporary names tried before giving up
+
+// Puts a rename in the folder on the disk too; a failure here loses nothing.
+void SyncFolderOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
 }  // namespace
 
 FILE* fopen(const char* path, const char* mode) {
@@ -221,17 +261,26 @@ FILE* fopen(const char* path, const char* mode) {
     errno = EINVAL;
     return nullptr;
   }
-  int fd;
-  do {
-    fd = ::open(path, flags.openFlags, 0666);
-  } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return nullptr;
+  // Only a regular file is a file here: a FIFO, device or socket would block
+  // the open or every read, so such a path fails as a file that cannot be
+  // opened does. It is looked at before the open, so that no device is ever
+  // opened, and again after, with the open itself unable to block.
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    ::close(fd);
-    errno = EACCES;  // a folder is not a file to Windows
+  if (::stat(path, &st) == 0 && !S_ISREG(st.st_mode)) {
+    errno = EACCES;
     return nullptr;
   }
+  int fd;
+  do {
+    fd = ::open(path, flags.openFlags | O_NONBLOCK, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return nullptr;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EACCES;
+    return nullptr;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   FILE* f = new (std::nothrow) FILE;
   if (f == nullptr) {
     ::close(fd);
@@ -250,10 +299,74 @@ int fclose(FILE* stream) {
     errno = EINVAL;
     return -1;
   }
-  bool ok = !stream->canWrite || FlushOut(stream);
+  const bool replacing = !stream->replaceTarget.empty();
+  // A replacement with any failed write is not put in place.
+  bool ok = !(replacing && stream->failed);
+  if (stream->canWrite && !FlushOut(stream)) ok = false;
+  // A replacement is on the disk before it takes the old file's name.
+  if (replacing && ok && ::fsync(stream->fd) != 0) ok = false;
   if (::close(stream->fd) != 0 && errno != EINTR) ok = false;
+  if (replacing) {
+    if (ok && ::rename(stream->tempPath.c_str(), stream->replaceTarget.c_str()) != 0) ok = false;
+    if (ok) {
+      SyncFolderOf(stream->replaceTarget);
+    } else {
+      const int kept = errno;
+      ::unlink(stream->tempPath.c_str());
+      errno = kept;
+    }
+  }
   delete stream;
   return ok ? 0 : -1;
+}
+
+FILE* fopen_replace(const char* path, const char* mode) {
+  ModeFlags flags;
+  if (path == nullptr || path[0] == '\0' || mode == nullptr || mode[0] != 'w' || !ParseMode(mode, &flags) ||
+      flags.read) {
+    errno = EINVAL;
+    return nullptr;
+  }
+  // Through a link the file it names is replaced, not the link.
+  std::string target = path;
+  struct stat st {};
+  if (::lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) {
+    std::array<char, PATH_MAX> resolved{};
+    if (::realpath(path, resolved.data()) != nullptr) target = resolved.data();
+  }
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) {
+    errno = EACCES;
+    return nullptr;
+  }
+  FILE* f = new (std::nothrow) FILE;
+  if (f == nullptr) {
+    errno = ENOMEM;
+    return nullptr;
+  }
+  // A name of its own beside the file, in the same folder, so the rename
+  // cannot cross file systems.
+  static std::atomic<unsigned> s_serial{0};
+  int fd = -1;
+  for (int attempt = 0; attempt < kReplaceAttempts && fd < 0; ++attempt) {
+    f->tempPath = target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(s_serial++);
+    do {
+      fd = ::open(f->tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    const int kept = errno;
+    delete f;
+    errno = kept;
+    return nullptr;
+  }
+  if (exists) ::fchmod(fd, st.st_mode & 07777);  // the new file keeps the old one's permissions
+  f->fd = fd;
+  f->text = flags.text;
+  f->canWrite = true;
+  f->replaceTarget = std::move(target);
+  return f;
 }
 
 int fflush(FILE* stream) {
@@ -368,6 +481,7 @@ int vfprintf(FILE* stream, const char* format, std::va_list args) {
   const int n = std::vsnprintf(small.data(), small.size(), format, args);
   if (n < 0) {
     va_end(again);
+    stream->failed = true;
     return -1;
   }
   const std::size_t length = static_cast<std::size_t>(n);
@@ -392,3 +506,9 @@ int fprintf(FILE* stream, const char* format, ...) {
 }
 
 }  // namespace win
+
+namespace seam {
+
+void FailFileWritesAfter(std::int64_t bytes) { win::g_writeRoom.store(bytes < 0 ? -1 : bytes); }
+
+}  // namespace seam

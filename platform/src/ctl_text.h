@@ -1,8 +1,7 @@
 // Text helpers of the control windows. The program's side of a control is
-// UTF-8 bytes (what GetWindowText hands out, what positions count); Qt's side
-// is QString. Character positions handed to or by the program are byte
-// offsets into the UTF-8 text, which for the program's ASCII texts is one per
-// character.
+// UTF-8 bytes (what GetWindowText hands out, what positions count; invalid
+// bytes included, each one position); Qt's side is QString. Character positions handed to or by the program
+// are byte offsets into the UTF-8 text, which for the program's ASCII texts is one per character.
 #pragma once
 
 #include <QString>
@@ -13,13 +12,12 @@
 
 namespace ctl {
 
-inline QString ToQ(std::string_view s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-inline std::string FromQ(const QString& s) {
-  const QByteArray b = s.toUtf8();
-  return std::string(b.constData(), static_cast<std::size_t>(b.size()));
-}
+// Bytes that are not part of valid UTF-8 travel through Qt one by one as
+// the lone low surrogates U+DC80..U+DCFF, which no valid text decodes to:
+// Qt draws each as the replacement character, and FromQ gives the very same
+// bytes back, so every byte sequence set into a control reads back unchanged.
+QString ToQ(std::string_view s);
+std::string FromQ(const QString& s);
 
 // Byte offset of UTF-16 position `pos` of `s` (clamped to the text).
 std::size_t Utf8OffsetOf(const QString& s, qsizetype pos);

@@ -46,6 +46,9 @@ struct Entry {
   int fd;
   std::atomic<bool> sendShut{false};
   std::atomic<bool> receiveShut{false};
+  // A send that timed out has left the connection in an unknown state, so
+  // every later send on it fails at once with the same code.
+  std::atomic<bool> sendTimedOut{false};
 };
 using EntryPtr = std::shared_ptr<Entry>;
 
@@ -65,6 +68,28 @@ Table& TheTable() {
 
 std::atomic<int> g_failNextStartup{0};
 std::atomic<double> g_waitScale{1.0};
+
+// A send that cannot hand on a single byte for this long gives up, as the
+// reply waits do (the socket-wait seam scales it in tests).
+constexpr int kSendTimeoutSeconds = 80;
+
+using Clock = std::chrono::steady_clock;
+
+// The moment a wait of `seconds` (scaled by the seam) started now ends.
+Clock::time_point DeadlineAfter(double seconds) {
+  const double micros = seconds * 1e6 * g_waitScale.load();
+  return Clock::now() + std::chrono::microseconds(static_cast<std::int64_t>(std::ceil(micros)));
+}
+
+// The time left until the deadline, as ppoll takes it.
+timespec TimeLeft(Clock::time_point deadline) {
+  const auto left = std::max(Clock::duration::zero(), deadline - Clock::now());
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+  timespec wait{};
+  wait.tv_sec = static_cast<time_t>(ns / 1000000000);
+  wait.tv_nsec = static_cast<long>(ns % 1000000000);
+  return wait;
+}
 
 SOCKET Register(int fd) {
   auto entry = std::make_shared<Entry>(fd);
@@ -498,19 +523,41 @@ int send(SOCKET s, const char* buffer, int len, int flags) {
   int posixFlags = MSG_NOSIGNAL;
   if (flags & detail::kWinMsgOob) posixFlags |= MSG_OOB;
   if (flags & detail::kWinMsgDontRoute) posixFlags |= MSG_DONTROUTE;
+  if (e->sendTimedOut) {
+    SetError(WSAETIMEDOUT);
+    return SOCKET_ERROR;
+  }
+  // Each send is tried without blocking; while the peer takes nothing the
+  // call waits for room, and gives up when no byte could go for the time-out.
+  posixFlags |= MSG_DONTWAIT;
   std::size_t sent = 0;
   const auto total = static_cast<std::size_t>(len);
+  auto deadline = detail::DeadlineAfter(detail::kSendTimeoutSeconds);
   while (sent < total) {
     const ssize_t n = ::send(e->fd, buffer + sent, total - sent, posixFlags);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      if (errno == EPIPE && e->sendShut) {
-        SetError(WSAESHUTDOWN);
+    if (n >= 0) {
+      sent += static_cast<std::size_t>(n);
+      deadline = detail::DeadlineAfter(detail::kSendTimeoutSeconds);
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      pollfd p{e->fd, POLLOUT, 0};
+      const timespec wait = detail::TimeLeft(deadline);
+      const int r = ::ppoll(&p, 1, &wait, nullptr);
+      if (r < 0 && errno != EINTR) return FailFromErrno();
+      if (r == 0 && detail::Clock::now() >= deadline) {
+        e->sendTimedOut = true;
+        SetError(WSAETIMEDOUT);
         return SOCKET_ERROR;
       }
-      return FailFromErrno();
+      continue;
     }
-    sent += static_cast<std::size_t>(n);
+    if (errno == EPIPE && e->sendShut) {
+      SetError(WSAESHUTDOWN);
+      return SOCKET_ERROR;
+    }
+    return FailFromErrno();
   }
   return len;
 }
@@ -590,24 +637,15 @@ int select(int /*nfds*/, fd_set* readfds, fd_set* writefds, fd_set* exceptfds, c
   polls.reserve(watches.size());
   for (const Watch& w : watches) polls.push_back({w.entry->fd, w.events, 0});
 
-  using Clock = std::chrono::steady_clock;
   const bool forever = timeout == nullptr;
-  Clock::time_point deadline{};
+  detail::Clock::time_point deadline{};
   if (!forever) {
-    const double micros =
-        (static_cast<double>(timeout->tv_sec) * 1e6 + static_cast<double>(timeout->tv_usec)) *
-        detail::g_waitScale.load();
-    deadline = Clock::now() + std::chrono::microseconds(static_cast<std::int64_t>(std::ceil(micros)));
+    deadline = detail::DeadlineAfter(static_cast<double>(timeout->tv_sec) +
+                                     static_cast<double>(timeout->tv_usec) / 1e6);
   }
   int ready;
   for (;;) {
-    timespec wait{};
-    if (!forever) {
-      const auto left = std::max(Clock::duration::zero(), deadline - Clock::now());
-      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
-      wait.tv_sec = static_cast<time_t>(ns / 1000000000);
-      wait.tv_nsec = static_cast<long>(ns % 1000000000);
-    }
+    const timespec wait = forever ? timespec{} : detail::TimeLeft(deadline);
     ready = ::ppoll(polls.data(), polls.size(), forever ? nullptr : &wait, nullptr);
     if (ready >= 0) break;
     if (errno != EINTR) return FailFromErrno();
@@ -661,6 +699,7 @@ void ResetRuntimeSeams() {
   SetSocketWaitScale(1.0);
   FailNextWsaStartup(0);
   FailNextGethostname(0);
+  FailFileWritesAfter(-1);
 }
 
 }  // namespace seam

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using rt_test::ReadFileBytes;
@@ -232,6 +235,104 @@ TEST_F(CrtFileTest, OpenFailsForMissingFilesFoldersAndUnknownModes) {
   EXPECT_EQ(win::fgets(b, sizeof b, f), nullptr);
   EXPECT_NE(win::ferror(f), 0);
   win::fclose(f);
+}
+
+// A FIFO, a device and links to them fail at once as unopenable files, in
+// every mode, and are left as they were; a link to a regular file opens it.
+TEST_F(CrtFileTest, OnlyRegularFilesOpenAndNothingElseBlocks) {
+  ASSERT_EQ(::mkfifo("queue.fifo", 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", "zero.txt");
+  std::filesystem::create_symlink("queue.fifo", "fifo_link.txt");
+  WriteFileBytes("real.txt", "text\r\n");
+  std::filesystem::create_symlink("real.txt", "real_link.txt");
+  for (const char* path : {"queue.fifo", "zero.txt", "fifo_link.txt", "/dev/null", "/dev/zero"}) {
+    for (const char* mode : {"r", "rb", "r+", "a"}) {
+      errno = 0;
+      EXPECT_EQ(win::fopen(path, mode), nullptr) << path << " " << mode;
+      EXPECT_EQ(errno, EACCES) << path << " " << mode;
+    }
+  }
+  EXPECT_EQ(win::fopen("queue.fifo", "w"), nullptr);
+  EXPECT_TRUE(std::filesystem::is_fifo("queue.fifo"));
+  win::FILE* f = win::fopen("real_link.txt", "r");
+  ASSERT_NE(f, nullptr);
+  char line[16];
+  ASSERT_NE(win::fgets(line, sizeof line, f), nullptr);
+  EXPECT_STREQ(line, "text\n");
+  win::fclose(f);
+}
+
+// A replacement takes the old file's place only when the whole of it was
+// written; a failure at any point leaves the old file byte for byte and no
+// temporary file behind.
+TEST_F(CrtFileTest, ReplacementIsWholeOrNotAtAll) {
+  const std::string old = "old line 1\r\nold line 2\r\n";
+  const auto onlyFile = [] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(".")) {
+      names.push_back(entry.path().filename().string());
+    }
+    return names;
+  };
+  struct Case {
+    std::int64_t room;  // bytes the disk takes; -1 no limit
+    bool saved;
+  };
+  // 10,000 lines go out in several blocks, so the "disk" fills in the middle
+  // of the file, at the close's last block, and not at all.
+  const std::vector<Case> cases = {{0, false}, {5000, false}, {119999, false}, {-1, true}};
+  for (const Case& c : cases) {
+    WriteFileBytes("Pelmora.INI", old);
+    ::chmod("Pelmora.INI", 0640);
+    seam::FailFileWritesAfter(c.room);
+    win::FILE* f = win::fopen_replace("Pelmora.INI", "w");
+    ASSERT_NE(f, nullptr);
+    std::string expected;
+    for (int i = 0; i < 10000; ++i) {
+      win::fprintf(f, "line %05d\n", i);
+      expected += "line " + std::string(5 - std::to_string(i).size(), '0') + std::to_string(i) + "\r\n";
+    }
+    ASSERT_EQ(expected.size(), 120000u);
+    EXPECT_EQ(win::fclose(f), c.saved ? 0 : -1) << c.room;
+    seam::FailFileWritesAfter(-1);
+    EXPECT_EQ(ReadFileBytes("Pelmora.INI"), c.saved ? expected : old) << c.room;
+    EXPECT_EQ(onlyFile(), std::vector<std::string>{"Pelmora.INI"}) << c.room;
+    struct stat st {};
+    ASSERT_EQ(::stat("Pelmora.INI", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u) << c.room;
+  }
+}
+
+// A new file is made; a folder that takes no new file keeps the old one;
+// a link keeps pointing at the file it names, which gets the new text.
+TEST_F(CrtFileTest, ReplacementMakesNewFilesAndFollowsLinks) {
+  win::FILE* f = win::fopen_replace("fresh.ini", "w");
+  ASSERT_NE(f, nullptr);
+  win::fputs("a\n", f);
+  EXPECT_EQ(win::fclose(f), 0);
+  EXPECT_EQ(ReadFileBytes("fresh.ini"), "a\r\n");
+
+  std::filesystem::create_directory("settings");
+  WriteFileBytes("settings/real.ini", "old\r\n");
+  std::filesystem::create_symlink("settings/real.ini", "link.ini");
+  f = win::fopen_replace("link.ini", "w");
+  ASSERT_NE(f, nullptr);
+  win::fputs("new\n", f);
+  EXPECT_EQ(win::fclose(f), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink("link.ini"));
+  EXPECT_EQ(ReadFileBytes("settings/real.ini"), "new\r\n");
+
+  ASSERT_EQ(::mkfifo("fifo.ini", 0600), 0);
+  EXPECT_EQ(win::fopen_replace("fifo.ini", "w"), nullptr);
+  EXPECT_EQ(win::fopen_replace("fresh.ini", "r"), nullptr);
+  EXPECT_EQ(win::fopen_replace("fresh.ini", "w+"), nullptr);
+
+  if (::geteuid() != 0) {  // root writes into any folder
+    ::chmod("settings", 0500);
+    EXPECT_EQ(win::fopen_replace("settings/real.ini", "w"), nullptr);
+    ::chmod("settings", 0700);
+    EXPECT_EQ(ReadFileBytes("settings/real.ini"), "new\r\n");
+  }
 }
 
 }  // namespace

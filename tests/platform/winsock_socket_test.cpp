@@ -3,6 +3,7 @@
 #include "rt_test_util.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -282,6 +283,52 @@ TEST(WinsockByteOrderTest, HostAndNetworkOrder) {
   EXPECT_EQ(win::ntohs(win::htons(65535)), 65535);
   EXPECT_EQ(win::htonl(win::INADDR_LOOPBACK), 0x0100007Fu);
   EXPECT_EQ(win::MAKEWORD(2, 2), 0x0202);
+}
+
+// A peer that takes nothing: the send gives up after the scaled 80 seconds
+// with WSAETIMEDOUT, every later send fails at once the same way, and a
+// peer that reads slowly but steadily never times a send out.
+TEST_F(WinsockTest, SendToAPeerThatStopsReadingTimesOut) {
+  win::SOCKET client = win::INVALID_SOCKET;
+  win::SOCKET server = win::INVALID_SOCKET;
+  Pair(&client, &server);
+  seam::SetSocketWaitScale(0.002);  // 80 s become 160 ms
+  const std::string block(1 << 20, 'x');
+  const auto started = std::chrono::steady_clock::now();
+  int result = 0;
+  for (int i = 0; i < 256 && result != win::SOCKET_ERROR; ++i) {
+    result = win::send(client, block.data(), static_cast<int>(block.size()), 0);
+  }
+  const auto waited = std::chrono::steady_clock::now() - started;
+  ASSERT_EQ(result, win::SOCKET_ERROR);
+  EXPECT_EQ(win::WSAGetLastError(), win::WSAETIMEDOUT);
+  EXPECT_GE(waited, std::chrono::milliseconds(160));
+  EXPECT_LT(waited, std::chrono::seconds(20));
+  EXPECT_EQ(win::send(client, "a", 1, 0), win::SOCKET_ERROR);
+  EXPECT_EQ(win::WSAGetLastError(), win::WSAETIMEDOUT);
+  win::closesocket(client);
+  win::closesocket(server);
+
+  // 4 MiB through a reader that takes 64 KiB every 20 ms: each wait for room
+  // is short, so the whole send goes through although it lasts longer than
+  // the scaled time-out (1.6 s here, above TCP's own pauses for a window).
+  seam::SetSocketWaitScale(0.02);
+  Pair(&client, &server);
+  std::thread reader([server] {
+    std::vector<char> buffer(1 << 16);
+    for (std::size_t got = 0; got < (4u << 20);) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      const int n = win::recv(server, buffer.data(), static_cast<int>(buffer.size()), 0);
+      if (n <= 0) break;
+      got += static_cast<std::size_t>(n);
+    }
+  });
+  const std::string large(4u << 20, 'y');
+  EXPECT_EQ(win::send(client, large.data(), static_cast<int>(large.size()), 0),
+            static_cast<int>(large.size()));
+  win::closesocket(client);  // the reader's next receive ends, whatever came
+  reader.join();
+  win::closesocket(server);
 }
 
 }  // namespace

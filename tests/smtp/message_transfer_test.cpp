@@ -1,8 +1,12 @@
 // The message transfer inside whole sessions: header, body bytes, totals and
 // the queue's rotation, compared byte for byte with what the server received.
 #include <algorithm>
+#include <chrono>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -208,6 +212,64 @@ TEST_F(SmtpSessionTest, MissingHeadFileEndsTheSessionWithQuit) {
             (Lines{"354 end data with <CR><LF>.<CR><LF>", "Unable to open " + missing + ", quitting",
                    "QUIT " + local}));
   EXPECT_EQ(QueueItems(), (Lines{second, third}));
+  EXPECT_EQ(seam::WsaStartupCount(), 0);
+}
+
+// A FIFO or a link to a device at the head of the queue is no message file:
+// the session takes the path of a file that will not open, at once.
+TEST_F(SmtpSessionTest, SpecialFilesAtTheHeadCannotBeOpened) {
+  for (const bool fifo : {true, false}) {
+    Dialog().m_ListQueue.ResetContent();
+    ClearLog();
+    const std::string special = (WorkDir() / (fifo ? "q.fifo" : "zero.txt")).string();
+    if (fifo) {
+      ASSERT_EQ(::mkfifo(special.c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_symlink("/dev/zero", special);
+    }
+    Dialog().m_ListQueue.AddString(special.c_str());
+    const std::string next = Queue("q/NEXT.txt", "next");
+    const auto session = RunSession();
+    const std::string local = LocalName();
+    EXPECT_TRUE(session.messages.empty());
+    const Lines log = LogTexts();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(Lines(log.end() - 2, log.end()),
+              (Lines{"Unable to open " + special + ", quitting", "QUIT " + local}));
+    EXPECT_EQ(QueueItems(), Lines{next});
+  }
+}
+
+// A server that answers DATA and then reads nothing: the send gives up after
+// the (scaled) 80 seconds, the totals show what went out, the reply wait
+// times out and closes the socket, QUIT is tried, and the queue is whole.
+TEST_F(SmtpSessionTest, APeerThatStopsReadingEndsTheSession) {
+  Server().SetScript(SmtpScript().On(SmtpEvent::Data, ScriptedReply::Say("354 go ahead").ThenStopReading()));
+  Server().SetIdleLimit(std::chrono::seconds(6));
+  // More than the loopback connection's buffers on both ends hold.
+  const std::string line = std::string(70, 'B') + "\r\n";
+  std::string file;
+  while (file.size() < (40u << 20)) file += line;
+  const std::string path = Queue("big/STALL.TXT", file);
+  const std::string other = Queue("q/OTHER.txt", "other");
+  const auto started = std::chrono::steady_clock::now();
+  Dialog().SendQueuedMail();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+
+  const Lines log = LogTexts();
+  const std::string local = LocalName();
+  const long total = static_cast<long>(file.size() - file.size() / line.size());  // CR LF arrive as LF
+  const auto sentLine = std::find_if(log.begin(), log.end(), [](const std::string& l) {
+    return l.rfind("Total of ", 0) == 0 && l.find("successfully sent") != std::string::npos;
+  });
+  ASSERT_NE(sentLine, log.end());
+  EXPECT_EQ(*(sentLine - 1), "Total of " + std::to_string(total) + " characters in file");
+  const long sent = std::stol(sentLine->substr(9));
+  EXPECT_GT(sent, 0);
+  EXPECT_LT(sent, total);
+  EXPECT_NE(std::find(log.begin(), log.end(), kTimeoutLine), log.end());
+  EXPECT_EQ(log.back(), "QUIT " + local);
+  EXPECT_EQ(QueueItems(), (Lines{other, path}));
   EXPECT_EQ(seam::WsaStartupCount(), 0);
 }
 

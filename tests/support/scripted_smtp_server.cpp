@@ -304,6 +304,7 @@ void ScriptedSmtpServer::Serve(int connection, std::size_t index) {
   std::size_t dataSize = 0;
   std::vector<char> chunk(kReceiveSize);
   auto idleSince = std::chrono::steady_clock::now();
+  bool reading = true;
 
   while (open) {
     {
@@ -316,6 +317,10 @@ void ScriptedSmtpServer::Serve(int connection, std::size_t index) {
     if (std::chrono::steady_clock::now() - idleSince > idleLimit) {
       byServer = true;
       break;
+    }
+    if (!reading) {
+      SleepUnlessStopping(Milliseconds(kPollSliceMs));
+      continue;
     }
     pollfd fds[2] = {{connection, POLLIN, 0}, {m_wakeRead, POLLIN, 0}};
     if (::poll(fds, 2, kPollSliceMs) <= 0 || (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) == 0) {
@@ -343,7 +348,7 @@ void ScriptedSmtpServer::Serve(int connection, std::size_t index) {
     m_changed.notify_all();
 
     std::size_t at = 0;
-    while (open && at < count) {
+    while (open && reading && at < count) {
       if (dataMode) {
         // Walk to the end of the marker or of the bytes received.
         std::size_t i = at;
@@ -377,7 +382,9 @@ void ScriptedSmtpServer::Serve(int connection, std::size_t index) {
           dataMode = false;
           data.clear();
           dataSize = 0;
-          open = Answer(connection, replyTo(SmtpEvent::EndOfData));
+          const ScriptedReply& reply = replyTo(SmtpEvent::EndOfData);
+          open = Answer(connection, reply);
+          reading = !reply.stopReading;
         }
         continue;
       }
@@ -400,6 +407,7 @@ void ScriptedSmtpServer::Serve(int connection, std::size_t index) {
       pending.clear();
       const ScriptedReply& reply = replyTo(event);
       open = Answer(connection, reply);
+      reading = !reply.stopReading;
       if (event == SmtpEvent::Data && !reply.pieces.empty() && reply.pieces[0].rfind("354", 0) == 0) {
         dataMode = true;
         markerState = 2;  // the DATA line's CR LF starts the marker

@@ -35,6 +35,10 @@ struct ScriptedReply {
   Milliseconds gap{40};
   // The server closes the connection after the pieces (at once when none).
   bool close = false;
+  // After the pieces the server reads nothing more from the connection and
+  // keeps it open (until the idle limit or the server's end), as a peer that
+  // has stopped reading does.
+  bool stopReading = false;
 
   // One reply of one send; "\r\n" is added when the text has no line end.
   static ScriptedReply Say(std::string text);
@@ -49,6 +53,10 @@ struct ScriptedReply {
   }
   ScriptedReply& ThenClose() {
     close = true;
+    return *this;
+  }
+  ScriptedReply& ThenStopReading() {
+    stopReading = true;
     return *this;
   }
 };

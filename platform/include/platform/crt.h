@@ -40,7 +40,9 @@ constexpr std::size_t kStreamBufferSize = 4096;
 
 // mode: "r", "w", "a" (text), with 'b' for binary ("rb", "wb", "ab"), 't' for
 // text, '+' for reading and writing ("r+", "w+", "a+"), 'x' for "must not
-// exist yet". Anything else, an empty name or a folder gives nullptr.
+// exist yet". Anything else, an empty name, a folder or any other path that is
+// not a regular file (FIFO, device, socket; a link counts as what it names)
+// gives nullptr (errno EACCES) without blocking.
 FILE* fopen(const char* path, const char* mode);
 int fclose(FILE* stream);  // 0, or -1 (EOF) on a failure or a null stream
 int fflush(FILE* stream);
@@ -64,6 +66,20 @@ int fputc(int character, FILE* stream);     // the character written, or -1 (EOF
 // formatted (before line-end translation), or a negative value on a failure.
 int fprintf(FILE* stream, const char* format, ...) __attribute__((format(printf, 2, 3)));
 int vfprintf(FILE* stream, const char* format, std::va_list args) __attribute__((format(printf, 2, 0)));
+
+// ---------------------------------------------------------------------------
+// Saving a file whole or not at all (settings files: Pelmora.INI, Vantrel.INI)
+//
+// fopen_replace opens a new temporary file beside `path`, in the same folder,
+// for writing with `mode` ("w", "wt" or "wb"); write to it as to any stream.
+// fclose then completes the save: when every write succeeded, the data is
+// flushed to the disk and the temporary file renamed over `path` (which it
+// replaces in one step, keeping its permissions; through a link, the file
+// the link names). When any write, the flush, the close or the rename fails,
+// fclose gives -1, removes the temporary file and leaves the old file exactly
+// as it was. nullptr when the temporary file cannot be made
+// or `path` names something other than a regular file.
+FILE* fopen_replace(const char* path, const char* mode);
 
 // ---------------------------------------------------------------------------
 // Folders and file status

@@ -48,6 +48,10 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // ended it), or -1 when it did not end within timeoutMs or is not known.
 int WaitForSpawnedProcess(std::intptr_t pid, int timeoutMs);
 
+// A full disk: after `bytes` more bytes, every write of a stream to the file
+// system fails (ENOSPC). Negative: no limit (the start state).
+void FailFileWritesAfter(std::int64_t bytes);
+
 // Puts every seam above back to its start state.
 void ResetRuntimeSeams();
 

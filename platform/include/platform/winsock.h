@@ -357,6 +357,9 @@ SOCKET accept(SOCKET s, sockaddr* address, int* addressLength);
 int getsockname(SOCKET s, sockaddr* name, int* nameLength);
 int shutdown(SOCKET s, int how);  // SD_RECEIVE, SD_SEND, SD_BOTH
 // Sends all len bytes (blocking); gives len, or SOCKET_ERROR. Never SIGPIPE.
+// When the peer takes no byte for 80 seconds (scaled by the socket-wait test
+// seam) the send fails with WSAETIMEDOUT, and so does every later send on
+// that socket, at once.
 int send(SOCKET s, const char* buffer, int len, int flags);
 // One receive of at most len bytes: the count, 0 when the peer has closed the
 // connection, or SOCKET_ERROR.
