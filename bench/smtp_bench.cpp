@@ -1,10 +1,12 @@
-// Throughput of real sessions on loopback against the scripted server:
-//   (a) many small queued files in one session,
+// Throughput of real sessions against the scripted server on loopback, or
+// against an SMTP server of your own (--host, --port):
+//   (a) many small queued files in one session, for each count given,
 //   (b) one large file.
 // Prints wall time, rate and peak resident memory for each. Each case runs
 // in a child process of its own, so that its memory figures start clean.
 //
-//   smtp_bench [--files N] [--file-size BYTES] [--large-mib N] [--only files|large]
+//   smtp_bench [--files N[,N...]] [--file-size BYTES] [--large-mib N]
+//              [--only files|large] [--host ADDRESS] [--port PORT]
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,7 +17,9 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <platform/rt_test_seams.h>
@@ -31,7 +35,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct Options {
-  int files = 1000;
+  std::vector<int> fileCounts = {100, 1000, 10000};
+  int files = 1000;  // the count of the case running now
+  std::string host;  // empty: the scripted server on 127.0.0.1
+  int port = 0;
   std::size_t fileSize = 2048;
   std::size_t largeMiB = 200;
   std::string only;
@@ -72,11 +79,18 @@ void WriteLargeFile(const std::filesystem::path& path, std::size_t bytes) {
 }
 
 struct Session {
-  smtp_test::ScriptedSmtpServer server;
+  std::unique_ptr<smtp_test::ScriptedSmtpServer> server;
   std::unique_ptr<CPelmoraDlg> dialog;
 
-  Session() {
-    server.SetKeepBytes(false);
+  explicit Session(const Options& options) {
+    std::string host = options.host;
+    int port = options.port;
+    if (host.empty()) {
+      server = std::make_unique<smtp_test::ScriptedSmtpServer>();
+      server->SetKeepBytes(false);
+      host = "127.0.0.1";
+      port = server->Port();
+    }
     seam::StartApplication(&PelmoraResources());
     seam::SetTestMode(true);
     dialog = std::make_unique<CPelmoraDlg>();
@@ -84,8 +98,8 @@ struct Session {
     dialog->m_ComboServer.SetWindowText("bench");
     dialog->m_EditMailFrom.SetWindowText("K1ABC");
     dialog->m_EditSubject.SetWindowText("Default");
-    dialog->m_ComboAddress.SetWindowText("127.0.0.1");
-    dialog->m_ComboPort.SetWindowText(std::to_string(server.Port()).c_str());
+    dialog->m_ComboAddress.SetWindowText(host.c_str());
+    dialog->m_ComboPort.SetWindowText(std::to_string(port).c_str());
     dialog->m_ListQueue.ResetContent();
   }
 
@@ -100,13 +114,33 @@ struct Session {
     const auto started = Clock::now();
     dialog->SendQueuedMail();
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    server.WaitForEndedSessions(1, std::chrono::seconds(30));
+    if (server) server->WaitForEndedSessions(1, std::chrono::seconds(30));
     return seconds;
+  }
+
+  // Messages the server took: what the scripted server recorded, or, with
+  // an outside server, the 250 replies to the end of data in the log.
+  std::size_t Delivered() const {
+    if (server) return server->Session(0).messageSizes.size();
+    std::size_t count = 0;
+    bool afterTotals = false;
+    for (int i = 0; i < dialog->m_ListLog.GetCount(); ++i) {
+      std::string item(static_cast<std::size_t>(dialog->m_ListLog.GetTextLen(i)) + 1, '\0');
+      dialog->m_ListLog.GetText(i, item.data());
+      const std::string_view text(item.c_str());
+      if (text.find("characters successfully sent") != std::string_view::npos) {
+        afterTotals = true;
+      } else if (afterTotals) {
+        count += text.find("> 250") != std::string_view::npos ? 1 : 0;
+        afterTotals = false;
+      }
+    }
+    return count;
   }
 };
 
 int RunFiles(const Options& options, const std::filesystem::path& dir) {
-  Session session;
+  Session session(options);
   std::filesystem::create_directories(dir / "q");
   for (int i = 0; i < options.files; ++i) {
     const auto path = dir / "q" / ("MSG" + std::to_string(i) + ".txt");
@@ -116,26 +150,32 @@ int RunFiles(const Options& options, const std::filesystem::path& dir) {
   const double idle = PeakResidentMiB();
   const double seconds = session.Run();
   const double peak = PeakResidentMiB();
-  const auto record = session.server.Session(0);
+  const std::size_t delivered = session.Delivered();
+  const int logLines = session.dialog->m_ListLog.GetCount();
   std::printf(
       "(a) %d queued files of %zu bytes, one session: %.3f s, %.1f messages/s, "
-      "peak RSS %.1f MiB (idle %.1f MiB, +%.1f MiB); server got %zu messages\n",
+      "peak RSS %.1f MiB (idle %.1f MiB, +%.1f MiB, %.2f KiB per log line of %d); server took %zu messages\n",
       options.files, options.fileSize, seconds, options.files / seconds, peak, idle, peak - idle,
-      record.messageSizes.size());
-  return record.messageSizes.size() == static_cast<std::size_t>(options.files) ? 0 : 1;
+      (peak - idle) * 1024.0 / std::max(1, logLines), logLines, delivered);
+  return delivered == static_cast<std::size_t>(options.files) ? 0 : 1;
 }
 
 int RunLarge(const Options& options, const std::filesystem::path& dir) {
   const std::size_t bytes = options.largeMiB * 1024 * 1024;
   const auto path = dir / "LARGE.TXT";
   WriteLargeFile(path, bytes);
-  Session session;
+  Session session(options);
   session.dialog->m_ListQueue.AddString(path.string().c_str());
   const double idle = PeakResidentMiB();
   const double seconds = session.Run();
   const double peak = PeakResidentMiB();
-  const auto record = session.server.Session(0);
-  const std::size_t received = record.messageSizes.empty() ? 0 : record.messageSizes[0];
+  std::size_t received = 0;
+  if (session.server) {
+    const auto record = session.server->Session(0);
+    received = record.messageSizes.empty() ? 0 : record.messageSizes[0];
+  } else if (session.Delivered() == 1) {
+    received = bytes;  // an outside server said 250 to the whole message
+  }
   std::printf(
       "(b) one file of %zu MiB: %.3f s, %.1f MiB/s, peak RSS %.1f MiB (idle %.1f MiB, +%.1f MiB); "
       "server got %zu bytes of message data\n",
@@ -174,8 +214,17 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string flag = argv[i];
     const std::string value = argv[i + 1];
-    if (flag == "--files")
-      options.files = std::max(1, std::atoi(value.c_str()));
+    if (flag == "--files") {
+      options.fileCounts.clear();
+      for (std::size_t at = 0; at < value.size();) {
+        const std::size_t comma = std::min(value.find(',', at), value.size());
+        options.fileCounts.push_back(std::max(1, std::atoi(value.substr(at, comma - at).c_str())));
+        at = comma + 1;
+      }
+    } else if (flag == "--host")
+      options.host = value;
+    else if (flag == "--port")
+      options.port = std::atoi(value.c_str());
     else if (flag == "--file-size")
       options.fileSize = static_cast<std::size_t>(std::max(1, std::atoi(value.c_str())));
     else if (flag == "--large-mib")
@@ -185,7 +234,12 @@ int main(int argc, char** argv) {
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   int failures = 0;
-  if (options.only.empty() || options.only == "files") failures += InChild(RunFiles, options, "files");
+  if (options.only.empty() || options.only == "files") {
+    for (const int count : options.fileCounts) {
+      options.files = count;
+      failures += InChild(RunFiles, options, "files");
+    }
+  }
   if (options.only.empty() || options.only == "large") failures += InChild(RunLarge, options, "large");
   return failures == 0 ? 0 : 1;
 }

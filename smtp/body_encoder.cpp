@@ -1,5 +1,7 @@
 #include "smtp/body_encoder.h"
 
+#include <cstring>
+
 namespace {
 
 // CR, LF, '.', CR: the history that makes an LF end a lone-dot line.
@@ -30,13 +32,28 @@ std::string_view LoneDotEncoder::EncodeChunk(std::span<const char> chunk) {
     m_holdingCr = false;
   }
   std::uint32_t history = m_history;
-  for (const char c : chunk) {
-    if (c == '\0') {
-      continue;
+  const char* p = chunk.data();
+  const char* const end = p + chunk.size();
+  while (p < end) {
+    // Only an LF (which may end a lone-dot line) or a NUL (which is left
+    // out) needs a look; the bytes before it go across as one run.
+    const auto* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const char* stop = lf != nullptr ? lf : end;
+    const auto* nul = static_cast<const char*>(std::memchr(p, '\0', static_cast<std::size_t>(stop - p)));
+    if (nul != nullptr) stop = nul;
+    const auto run = static_cast<std::size_t>(stop - p);
+    std::memcpy(out, p, run);
+    out += run;
+    for (std::size_t k = run > kHistorySize ? run - kHistorySize : 0; k < run; ++k) {
+      history = (history << 8) | static_cast<unsigned char>(p[k]);
     }
+    p = stop;
+    if (p == end) break;
+    const char c = *p++;
+    if (c == '\0') continue;
     // The history ends in CR, so that CR is the last byte of the output
     // (written in this chunk or held back from the one before).
-    if (c == '\n' && history == kLoneDotBefore) {
+    if (history == kLoneDotBefore) {
       out[-1] = ' ';
       *out++ = '\r';
     }

@@ -434,6 +434,23 @@ std::size_t fread(void* buffer, std::size_t size, std::size_t count, FILE* strea
     }
   } else {
     while (got < wanted) {
+      if (stream->ctrlZ) {
+        stream->atEnd = true;
+        break;
+      }
+      if (stream->inPos == stream->inEnd && !Refill(stream)) break;
+      // The bytes up to the next CR or Ctrl-Z need no translation and go
+      // across as one run; those two take the byte-wise way.
+      const unsigned char* from = stream->in.data() + stream->inPos;
+      const std::size_t avail = std::min(wanted - got, stream->inEnd - stream->inPos);
+      std::size_t run = 0;
+      while (run < avail && from[run] != kCarriageReturn && from[run] != kCtrlZ) ++run;
+      if (run > 0) {
+        std::memcpy(out + got, from, run);
+        stream->inPos += run;
+        got += run;
+        continue;
+      }
       const int c = ReadChar(stream);
       if (c < 0) break;
       out[got++] = static_cast<unsigned char>(c);

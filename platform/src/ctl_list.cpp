@@ -4,6 +4,10 @@
 
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 
 #include <algorithm>
 #include <cstdint>
@@ -12,6 +16,8 @@ namespace ctl {
 namespace {
 
 constexpr int kListTabColumns = 8;  // default tab stops: 32 dialog units, 8 average characters
+constexpr int kRowPadding = 2;      // pixels between two rows' text
+constexpr int kTextIndent = 2;      // pixels from the left edge to the text
 
 std::int32_t AsInt(std::uintptr_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 
@@ -38,110 +44,315 @@ QString Shown(const std::string& text, bool tabStops) {
 
 // ------------------------------------------------------------ ListWidget
 
+ListWidget::ListWidget(QWidget* parent, Mode mode, bool tabStops)
+    : QAbstractScrollArea(parent), m_mode(mode), m_tabStops(tabStops) {
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  verticalScrollBar()->setSingleStep(1);
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), [this] { viewport()->update(); });
+  viewport()->setBackgroundRole(QPalette::Base);
+  viewport()->setAutoFillBackground(true);
+}
+
+int ListWidget::RowHeight() const { return std::max(1, fontMetrics().height() + kRowPadding); }
+
+int ListWidget::VisibleRows() const { return std::max(1, viewport()->height() / RowHeight()); }
+
+int ListWidget::TopRow() const { return verticalScrollBar()->value(); }
+
+void ListWidget::UpdateScrollRange() {
+  const int visible = VisibleRows();
+  verticalScrollBar()->setPageStep(visible);
+  verticalScrollBar()->setRange(0, std::max(0, Count() - visible));
+}
+
+QRect ListWidget::RowRect(int index) const {
+  return QRect(0, (index - TopRow()) * RowHeight(), viewport()->width(), RowHeight());
+}
+
+int ListWidget::RowAt(QPoint point) const {
+  if (point.y() < 0) return -1;
+  const int row = TopRow() + point.y() / RowHeight();
+  return row < Count() ? row : -1;
+}
+
+void ListWidget::Insert(int index, std::string text) {
+  m_rows.insert(m_rows.begin() + index, Entry{std::move(text), false});
+  if (m_current >= index) ++m_current;
+  if (m_anchor >= index) ++m_anchor;
+  UpdateScrollRange();
+  // Only a row on screen needs drawing.
+  if (index < TopRow() + VisibleRows() + 1) viewport()->update();
+}
+
+void ListWidget::Remove(int index) {
+  if (m_rows[static_cast<std::size_t>(index)].selected) --m_selectedCount;
+  m_rows.erase(m_rows.begin() + index);
+  if (m_current > index || m_current >= Count()) --m_current;
+  if (m_anchor > index || m_anchor >= Count()) --m_anchor;
+  UpdateScrollRange();
+  viewport()->update();
+}
+
+void ListWidget::Clear() {
+  m_rows.clear();
+  m_selectedCount = 0;
+  m_current = m_anchor = -1;
+  UpdateScrollRange();
+  viewport()->update();
+}
+
+std::vector<int> ListWidget::SelectedRows() const {
+  std::vector<int> rows;
+  if (m_selectedCount == 0) return rows;
+  rows.reserve(static_cast<std::size_t>(m_selectedCount));
+  if (m_mode == Mode::Single) {
+    rows.push_back(m_current);  // the one selected row is the current one
+    return rows;
+  }
+  for (int i = 0; i < Count(); ++i) {
+    if (IsSelected(i)) rows.push_back(i);
+  }
+  return rows;
+}
+
+void ListWidget::SetSelected(int index, bool on) {
+  Entry& entry = m_rows[static_cast<std::size_t>(index)];
+  if (entry.selected == on) return;
+  entry.selected = on;
+  m_selectedCount += on ? 1 : -1;
+  viewport()->update(RowRect(index));
+}
+
+void ListWidget::SetAllSelected(bool on) {
+  for (int i = 0; i < Count(); ++i) m_rows[static_cast<std::size_t>(i)].selected = on;
+  m_selectedCount = on ? Count() : 0;
+  viewport()->update();
+}
+
+void ListWidget::SelectOnly(int index) {
+  if (m_mode == Mode::Single) {
+    // At most one row is selected: the current one.
+    if (m_current >= 0 && m_current < Count()) SetSelected(m_current, false);
+  } else if (m_selectedCount > 0) {
+    SetAllSelected(false);
+  }
+  if (index >= 0) SetSelected(index, true);
+  SetCurrentRow(index);
+  m_anchor = index;
+}
+
+void ListWidget::SetCurrentRow(int index) {
+  if (index == m_current) return;
+  if (m_current >= 0 && m_current < Count()) viewport()->update(RowRect(m_current));
+  m_current = index;
+  if (index >= 0) viewport()->update(RowRect(index));
+}
+
+void ListWidget::ScrollTo(int index) {
+  if (index < 0 || index >= Count()) return;
+  const int top = TopRow();
+  const int visible = VisibleRows();
+  if (index < top)
+    verticalScrollBar()->setValue(index);
+  else if (index >= top + visible)
+    verticalScrollBar()->setValue(index - visible + 1);
+}
+
+void ListWidget::SelectRange(int from, int to) {
+  if (from > to) std::swap(from, to);
+  if (m_selectedCount > 0) SetAllSelected(false);
+  for (int i = std::max(0, from); i <= to && i < Count(); ++i) SetSelected(i, true);
+}
+
+void ListWidget::OperatorMove(int index, Qt::KeyboardModifiers modifiers, bool click) {
+  if (index < 0 || index >= Count()) return;
+  const bool shift = (modifiers & Qt::ShiftModifier) != 0;
+  const bool control = (modifiers & Qt::ControlModifier) != 0;
+  switch (m_mode) {
+    case Mode::Single:
+      SelectOnly(index);
+      break;
+    case Mode::Multiple:
+      // The mouse toggles the row; keys only move the focus (Space toggles).
+      if (click) SetSelected(index, !IsSelected(index));
+      SetCurrentRow(index);
+      break;
+    case Mode::Extended:
+      if (shift) {
+        if (m_anchor < 0) m_anchor = index;
+        SelectRange(m_anchor, index);
+        SetCurrentRow(index);
+      } else if (control && click) {
+        SetSelected(index, !IsSelected(index));
+        SetCurrentRow(index);
+        m_anchor = index;
+      } else if (control) {
+        SetCurrentRow(index);
+      } else {
+        SelectOnly(index);
+      }
+      break;
+  }
+  ScrollTo(index);
+}
+
+void ListWidget::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  const int height = RowHeight();
+  const int first = TopRow() + std::max(0, event->rect().top()) / height;
+  const int last = std::min(Count() - 1, TopRow() + event->rect().bottom() / height);
+  const QPalette& colors = palette();
+  for (int i = first; i <= last; ++i) {
+    const QRect rect = RowRect(i);
+    const bool selected = IsSelected(i);
+    if (selected) painter.fillRect(rect, colors.brush(QPalette::Highlight));
+    painter.setPen(colors.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    painter.drawText(rect.adjusted(kTextIndent, 0, 0, 0),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, Shown(Row(i), m_tabStops));
+    if (i == m_current && hasFocus()) {
+      QStyleOptionFocusRect focus;
+      focus.initFrom(this);
+      focus.rect = rect;
+      focus.backgroundColor = colors.color(selected ? QPalette::Highlight : QPalette::Base);
+      style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+  }
+}
+
+void ListWidget::resizeEvent(QResizeEvent* event) {
+  QAbstractScrollArea::resizeEvent(event);
+  UpdateScrollRange();
+}
+
 void ListWidget::keyPressEvent(QKeyEvent* event) {
   if (IsDialogManagerKey(event)) {
     event->ignore();
     return;
   }
   ListBoxWindow* window = Window();
-  if (window == nullptr) {
-    QListWidget::keyPressEvent(event);
-    return;
+  const std::vector<int> before = window != nullptr ? window->SelectedRows() : std::vector<int>{};
+  const int current = m_current;
+  const int page = VisibleRows();
+  const int from = std::max(m_current, 0);
+  int to = from;
+  bool move = true;
+  switch (event->key()) {
+    case Qt::Key_Up:
+      to = from - 1;
+      break;
+    case Qt::Key_Down:
+      to = m_current < 0 ? 0 : from + 1;
+      break;
+    case Qt::Key_PageUp:
+      to = from - page + 1;
+      break;
+    case Qt::Key_PageDown:
+      to = from + page - 1;
+      break;
+    case Qt::Key_Home:
+      to = 0;
+      break;
+    case Qt::Key_End:
+      to = Count() - 1;
+      break;
+    case Qt::Key_Space:
+      move = false;
+      if (m_mode != Mode::Single && m_current >= 0) SetSelected(m_current, !IsSelected(m_current));
+      break;
+    default:
+      QAbstractScrollArea::keyPressEvent(event);
+      return;
   }
-  const std::vector<int> before = window->SelectedRows();
-  const int current = window->CurrentRow();
-  QListWidget::keyPressEvent(event);
+  if (move && Count() > 0) OperatorMove(std::clamp(to, 0, Count() - 1), event->modifiers(), false);
+  event->accept();
   if (ListBoxWindow* after = Window()) after->AfterOperatorInput(before, current);
 }
 
 void ListWidget::mousePressEvent(QMouseEvent* event) {
-  const bool onItem = itemAt(event->position().toPoint()) != nullptr;
-  QListWidget::mousePressEvent(event);
+  const int row = RowAt(event->position().toPoint());
+  if (event->button() != Qt::LeftButton || row < 0) {
+    QAbstractScrollArea::mousePressEvent(event);
+    return;
+  }
+  setFocus(Qt::MouseFocusReason);
+  OperatorMove(row, event->modifiers(), true);
   ListBoxWindow* window = Window();
-  if (window != nullptr && onItem && (window->style & LBS_NOTIFY)) window->Notify(LBN_SELCHANGE);
+  if (window != nullptr && (window->style & LBS_NOTIFY)) window->Notify(LBN_SELCHANGE);
 }
 
 void ListWidget::mouseMoveEvent(QMouseEvent* event) {
   ListBoxWindow* window = Window();
-  if (window == nullptr) {
-    QListWidget::mouseMoveEvent(event);
+  const int row = RowAt(event->position().toPoint());
+  if ((event->buttons() & Qt::LeftButton) == 0 || row < 0 || row == m_current || m_mode == Mode::Multiple) {
+    QAbstractScrollArea::mouseMoveEvent(event);
     return;
   }
-  const std::vector<int> before = window->SelectedRows();
-  const int current = window->CurrentRow();
-  QListWidget::mouseMoveEvent(event);
+  // Dragging with the button held selects as it goes.
+  const std::vector<int> before = window != nullptr ? window->SelectedRows() : std::vector<int>{};
+  const int current = m_current;
+  OperatorMove(row, m_mode == Mode::Extended ? Qt::ShiftModifier : Qt::NoModifier, false);
   if (ListBoxWindow* after = Window()) after->AfterOperatorInput(before, current);
 }
 
 void ListWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-  const bool onItem = itemAt(event->position().toPoint()) != nullptr;
-  QListWidget::mouseDoubleClickEvent(event);
+  const int row = RowAt(event->position().toPoint());
+  if (event->button() != Qt::LeftButton || row < 0) {
+    QAbstractScrollArea::mouseDoubleClickEvent(event);
+    return;
+  }
   ListBoxWindow* window = Window();
-  if (window != nullptr && onItem && (window->style & LBS_NOTIFY)) window->Notify(LBN_DBLCLK);
+  if (window != nullptr && (window->style & LBS_NOTIFY)) window->Notify(LBN_DBLCLK);
 }
 
 // ------------------------------------------------------------ ListBoxWindow
 
+namespace {
+
+ListWidget::Mode ModeOf(DWORD style) {
+  if (style & LBS_EXTENDEDSEL) return ListWidget::Mode::Extended;
+  if (style & LBS_MULTIPLESEL) return ListWidget::Mode::Multiple;
+  return ListWidget::Mode::Single;
+}
+
+}  // namespace
+
 ListBoxWindow::ListBoxWindow(HWND dialog, QWidget* parent, const DialogItemTemplate& item)
     : ControlWindow(dialog, item),
-      m_list(new ListWidget(parent)),
+      m_list(new ListWidget(parent, ModeOf(item.style), (item.style & LBS_USETABSTOPS) != 0)),
       m_text(item.text != nullptr ? item.text : "") {
   Adopt(m_list, m_list);
-  if (style & LBS_EXTENDEDSEL)
-    m_list->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  else if (style & LBS_MULTIPLESEL)
-    m_list->setSelectionMode(QAbstractItemView::MultiSelection);
-  else
-    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
-  m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-  m_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  m_list->setUniformItemSizes(true);
   // Long items are cut at the right edge; no horizontal extent is kept.
-  m_list->setTextElideMode(Qt::ElideNone);
-  m_list->setWordWrap(false);
-  m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   m_list->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   const bool border = (style & WS_BORDER) != 0 || (exStyle & WS_EX_CLIENTEDGE) != 0;
   m_list->setFrameStyle(border ? (QFrame::StyledPanel | QFrame::Sunken) : QFrame::NoFrame);
   m_list->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
-int ListBoxWindow::Count() const { return m_list->count(); }
+int ListBoxWindow::Count() const { return m_list->Count(); }
 
 std::string ListBoxWindow::ItemText(int index) const {
-  const QListWidgetItem* it = m_list->item(index);
-  if (it == nullptr) return {};
-  const QByteArray bytes = it->data(kItemBytesRole).toByteArray();
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  if (index < 0 || index >= Count()) return {};
+  return m_list->Row(index);
 }
 
-std::vector<int> ListBoxWindow::SelectedRows() const {
-  std::vector<int> rows;
-  for (const QModelIndex& index : m_list->selectionModel()->selectedRows()) rows.push_back(index.row());
-  std::sort(rows.begin(), rows.end());
-  return rows;
-}
+std::vector<int> ListBoxWindow::SelectedRows() const { return m_list->SelectedRows(); }
 
-int ListBoxWindow::CurrentRow() const { return m_list->currentRow(); }
+int ListBoxWindow::CurrentRow() const { return m_list->CurrentRow(); }
 
 int ListBoxWindow::InsertItem(int index, const std::string& text) {
-  auto* it = new QListWidgetItem(Shown(text, (style & LBS_USETABSTOPS) != 0));
-  it->setData(kItemBytesRole, QByteArray(text.data(), static_cast<qsizetype>(text.size())));
-  m_list->insertItem(index, it);
+  m_list->Insert(index, text);
   return index;
 }
 
 void ListBoxWindow::UserSelect(int index, bool add) {
   if (!TakesInput() || index < 0 || index >= Count()) return;
-  const QModelIndex model = m_list->model()->index(index, 0);
-  if (MultiSelect()) {
-    m_list->selectionModel()->select(model,
-                                     add ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect);
-    m_list->selectionModel()->setCurrentIndex(model, QItemSelectionModel::NoUpdate);
+  if (MultiSelect() && add) {
+    m_list->SetSelected(index, true);
+    m_list->SetCurrentRow(index);
   } else {
-    m_list->setCurrentRow(index);
+    m_list->SelectOnly(index);
   }
-  m_list->scrollToItem(m_list->item(index));
+  m_list->ScrollTo(index);
   if (style & LBS_NOTIFY) Notify(LBN_SELCHANGE);
 }
 
@@ -179,10 +390,10 @@ LRESULT ListBoxWindow::ClassProc(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
     case LB_DELETESTRING:
       if (!valid(index)) return LB_ERR;
-      delete m_list->takeItem(index);
+      m_list->Remove(index);
       return Count();
     case LB_RESETCONTENT:
-      m_list->clear();
+      m_list->Clear();
       return 0;
     case LB_GETCOUNT:
       return count;
@@ -194,51 +405,42 @@ LRESULT ListBoxWindow::ClassProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       return static_cast<LRESULT>(ItemText(index).size());
     case LB_GETSEL:
       if (!valid(index)) return LB_ERR;
-      return m_list->item(index)->isSelected() ? 1 : 0;
+      return m_list->IsSelected(index) ? 1 : 0;
     case LB_SETSEL: {
       if (!MultiSelect()) return LB_ERR;
       const std::int32_t which = AsInt(static_cast<std::uintptr_t>(lParam));
-      const auto flag = wParam != 0 ? QItemSelectionModel::Select : QItemSelectionModel::Deselect;
       if (which == -1) {
-        if (count > 0) {
-          const QItemSelection all(m_list->model()->index(0, 0), m_list->model()->index(count - 1, 0));
-          m_list->selectionModel()->select(all, flag);
-        }
+        m_list->SetAllSelected(wParam != 0);
         return LB_OKAY;
       }
       if (!valid(which)) return LB_ERR;
-      m_list->selectionModel()->select(m_list->model()->index(which, 0), flag);
+      m_list->SetSelected(which, wParam != 0);
       return LB_OKAY;
     }
     case LB_GETSELCOUNT:
       if (!MultiSelect()) return LB_ERR;
-      return static_cast<LRESULT>(SelectedRows().size());
-    case LB_GETCURSEL: {
+      return m_list->SelectedCount();
+    case LB_GETCURSEL:
       if (MultiSelect()) return CurrentRow() >= 0 ? CurrentRow() : LB_ERR;  // the item with the focus
-      const std::vector<int> rows = SelectedRows();
-      return rows.empty() ? LB_ERR : rows.front();
-    }
+      return m_list->SelectedCount() > 0 ? CurrentRow() : LB_ERR;
     case LB_SETCURSEL:
       if (MultiSelect()) return LB_ERR;
       if (!valid(index)) {
-        m_list->clearSelection();
+        m_list->SelectOnly(-1);
         return LB_ERR;
       }
-      m_list->setCurrentRow(index);
-      m_list->scrollToItem(m_list->item(index));
+      m_list->SelectOnly(index);
+      m_list->ScrollTo(index);
       return index;
     case LB_GETCARETINDEX:
       return CurrentRow() >= 0 ? CurrentRow() : LB_ERR;
     case LB_SETCARETINDEX:
       if (!valid(index)) return LB_ERR;
-      m_list->selectionModel()->setCurrentIndex(m_list->model()->index(index, 0),
-                                                QItemSelectionModel::NoUpdate);
-      m_list->scrollToItem(m_list->item(index));
+      m_list->SetCurrentRow(index);
+      m_list->ScrollTo(index);
       return LB_OKAY;
-    case LB_GETTOPINDEX: {
-      const QModelIndex top = m_list->indexAt(QPoint(1, 1));
-      return top.isValid() ? top.row() : 0;
-    }
+    case LB_GETTOPINDEX:
+      return m_list->TopRow();
     default:
       return ControlWindow::ClassProc(msg, wParam, lParam);
   }

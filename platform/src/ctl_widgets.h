@@ -5,9 +5,13 @@
 
 #include "ctl_window.h"
 
+#include <deque>
+#include <string>
+#include <vector>
+
 #include <QComboBox>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QAbstractScrollArea>
 #include <QPlainTextEdit>
 #include <QValidator>
 
@@ -61,16 +65,62 @@ class TextEdit : public QPlainTextEdit, public OwnerLink {
   QMimeData* createMimeDataFromSelection() const override;
 };
 
-class ListWidget : public QListWidget, public OwnerLink {
+// The list under a list box: its own rows of bytes, drawn a screen at a time.
+// Adding a row, selecting one and scrolling to it take the same time at the
+// hundred-thousandth row as at the tenth (Qt's item views lay out every row
+// again after each change). Rows have one height; the scroll bar counts rows.
+class ListWidget : public QAbstractScrollArea, public OwnerLink {
  public:
-  explicit ListWidget(QWidget* parent) : QListWidget(parent) {}
+  enum class Mode { Single, Extended, Multiple };
+  ListWidget(QWidget* parent, Mode mode, bool tabStops);
   ListBoxWindow* Window() const { return static_cast<ListBoxWindow*>(owner); }
 
+  int Count() const { return static_cast<int>(m_rows.size()); }
+  const std::string& Row(int index) const { return m_rows[static_cast<std::size_t>(index)].text; }
+  void Insert(int index, std::string text);
+  void Remove(int index);
+  void Clear();
+
+  bool IsSelected(int index) const { return m_rows[static_cast<std::size_t>(index)].selected; }
+  std::vector<int> SelectedRows() const;  // in order
+  int SelectedCount() const { return m_selectedCount; }
+  // Selects `index` alone (-1: nothing) and makes it the current row.
+  void SelectOnly(int index);
+  void SetSelected(int index, bool on);
+  void SetAllSelected(bool on);
+  int CurrentRow() const { return m_current; }
+  void SetCurrentRow(int index);  // the selection stays
+  void ScrollTo(int index);       // the fewest rows that bring it into view
+  int TopRow() const;
+  int RowAt(QPoint viewportPoint) const;  // -1 below the last row
+  QRect RowRect(int index) const;         // in viewport coordinates
+
  protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+ private:
+  struct Entry {
+    std::string text;
+    bool selected = false;
+  };
+  int RowHeight() const;
+  int VisibleRows() const;  // whole rows the viewport shows (at least 1)
+  void UpdateScrollRange();
+  void SelectRange(int from, int to);  // only these, in extended mode
+  // An operator's move of the current row to `index` (keys, mouse).
+  void OperatorMove(int index, Qt::KeyboardModifiers modifiers, bool click);
+
+  Mode m_mode;
+  bool m_tabStops;
+  std::deque<Entry> m_rows;  // the queue takes from the front, the log adds at the back
+  int m_selectedCount = 0;
+  int m_current = -1;
+  int m_anchor = -1;
 };
 
 class ComboWidget : public QComboBox, public OwnerLink {

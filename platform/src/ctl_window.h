@@ -21,7 +21,7 @@
 #include <vector>
 
 class QWidget;
-class QListWidget;
+class QAbstractScrollArea;
 class QComboBox;
 
 namespace ctl {

@@ -22,6 +22,12 @@ constexpr int kWinAiAll = win::AI_ALL;
 constexpr int kWinAiAddrConfig = win::AI_ADDRCONFIG;
 constexpr int kWinAiV4Mapped = win::AI_V4MAPPED;
 constexpr int kWinFdSetSize = win::FD_SETSIZE;
+constexpr int kWinSolSocket = win::SOL_SOCKET;
+constexpr int kWinSoKeepAlive = win::SO_KEEPALIVE;
+constexpr int kWinSoSndBuf = win::SO_SNDBUF;
+constexpr int kWinSoRcvBuf = win::SO_RCVBUF;
+constexpr int kWinTcpNoDelay = win::TCP_NODELAY;
+constexpr int kWinIpprotoTcp = win::IPPROTO_TCP;
 
 // Sets the calling thread's last Winsock error.
 void SetError(int code);

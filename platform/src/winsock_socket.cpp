@@ -22,6 +22,7 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -502,6 +503,76 @@ int shutdown(SOCKET s, int how) {
   if (::shutdown(e->fd, posixHow) != 0) return FailFromErrno();
   if (how != SD_RECEIVE) e->sendShut = true;
   if (how != SD_SEND) e->receiveShut = true;
+  return 0;
+}
+
+namespace {
+
+// The POSIX level and name of a Winsock option; false for one not offered.
+bool PosixOption(int level, int optionName, int* posixLevel, int* posixName) {
+  if (level == detail::kWinSolSocket) {
+    *posixLevel = SOL_SOCKET;
+    if (optionName == detail::kWinSoKeepAlive)
+      *posixName = SO_KEEPALIVE;
+    else if (optionName == detail::kWinSoSndBuf)
+      *posixName = SO_SNDBUF;
+    else if (optionName == detail::kWinSoRcvBuf)
+      *posixName = SO_RCVBUF;
+    else
+      return false;
+    return true;
+  }
+  if (level == detail::kWinIpprotoTcp && optionName == detail::kWinTcpNoDelay) {
+    *posixLevel = IPPROTO_TCP;
+    *posixName = TCP_NODELAY;
+    return true;
+  }
+  return false;
+}
+
+// The entry of a socket handle for an option call, with the option's POSIX
+// level and name; null with the last error set.
+struct OptionCall {
+  EntryPtr entry;
+  int level = 0;
+  int name = 0;
+};
+OptionCall BeginOption(SOCKET s, int level, int optionName, bool valueFits) {
+  OptionCall call{Begin(s)};
+  if (!call.entry) return call;
+  if (!PosixOption(level, optionName, &call.level, &call.name)) {
+    SetError(WSAENOPROTOOPT);
+    call.entry = nullptr;
+  } else if (!valueFits) {
+    SetError(WSAEFAULT);
+    call.entry = nullptr;
+  }
+  return call;
+}
+
+}  // namespace
+
+int setsockopt(SOCKET s, int level, int optionName, const char* optionValue, int optionLength) {
+  const OptionCall call = BeginOption(
+      s, level, optionName, optionValue != nullptr && optionLength >= static_cast<int>(sizeof(int)));
+  if (!call.entry) return SOCKET_ERROR;
+  int value = 0;
+  std::memcpy(&value, optionValue, sizeof value);
+  if (::setsockopt(call.entry->fd, call.level, call.name, &value, sizeof value) != 0) return FailFromErrno();
+  return 0;
+}
+
+int getsockopt(SOCKET s, int level, int optionName, char* optionValue, int* optionLength) {
+  const OptionCall call = BeginOption(
+      s, level, optionName,
+      optionValue != nullptr && optionLength != nullptr && *optionLength >= static_cast<int>(sizeof(int)));
+  if (!call.entry) return SOCKET_ERROR;
+  int value = 0;
+  socklen_t size = sizeof value;
+  if (::getsockopt(call.entry->fd, call.level, call.name, &value, &size) != 0) return FailFromErrno();
+  if (call.name == TCP_NODELAY || call.name == SO_KEEPALIVE) value = value != 0 ? 1 : 0;
+  std::memcpy(optionValue, &value, sizeof value);
+  *optionLength = sizeof value;
   return 0;
 }
 

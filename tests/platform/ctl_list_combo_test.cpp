@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 #include <array>
 
@@ -128,8 +129,8 @@ TEST_F(ListComboTest, SingleSelectionSetCurSelSelectsAndScrollsIntoView) {
   EXPECT_EQ(Send(log, LB_GETCURSEL), 199);
   EXPECT_EQ(log->SelectedRows(), (std::vector<int>{199}));
   EXPECT_GT(Send(log, LB_GETTOPINDEX), 150);  // the last line is in view
-  auto* view = static_cast<QListWidget*>(log->Widget());
-  EXPECT_TRUE(view->viewport()->rect().intersects(view->visualItemRect(view->item(199))));
+  auto* view = static_cast<ctl::ListWidget*>(log->Widget());
+  EXPECT_TRUE(view->viewport()->rect().contains(view->RowRect(199)));
   EXPECT_EQ(Send(log, LB_SETSEL, TRUE, 3), LB_ERR);
   EXPECT_EQ(Send(log, LB_GETSELCOUNT), LB_ERR);
   EXPECT_EQ(Send(log, LB_SETCURSEL, static_cast<WPARAM>(-1)), LB_ERR);
@@ -158,8 +159,8 @@ TEST_F(ListComboTest, MouseClickOnAnItemSelectsAndNotifies) {
   auto* queue =
       host.Make<ctl::ListBoxWindow>(ControlClass::ListBox, 1000, kQueueStyle, "", QRect(10, 10, 500, 120));
   for (const char* text : {"f0", "f1", "f2"}) SendText(queue, LB_ADDSTRING, 0, text);
-  auto* view = static_cast<QListWidget*>(queue->Widget());
-  const QPoint at = view->visualItemRect(view->item(2)).center();
+  auto* view = static_cast<ctl::ListWidget*>(queue->Widget());
+  const QPoint at = view->RowRect(2).center();
   QMouseEvent press(QEvent::MouseButtonPress, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
                     Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(view->viewport(), &press);
@@ -169,6 +170,46 @@ TEST_F(ListComboTest, MouseClickOnAnItemSelectsAndNotifies) {
   EXPECT_EQ(queue->SelectedRows(), (std::vector<int>{2}));
   EXPECT_EQ(Send(queue, LB_GETCURSEL), 2);
   EXPECT_EQ(host.TakeNotifications(), (Notes{{1000, LBN_SELCHANGE}}));
+}
+
+// A log of 100,000 lines: each is added and selected as the newest, stays in
+// view, and the list still scrolls and answers a double-click on a line.
+TEST_F(ListComboTest, AHundredThousandLinesStayUsable) {
+  host.widget->show();
+  auto* log =
+      host.Make<ctl::ListBoxWindow>(ControlClass::ListBox, 1007, kLogStyle, "", QRect(10, 10, 500, 200));
+  auto* view = static_cast<ctl::ListWidget*>(log->Widget());
+  constexpr int kLines = 100000;
+  for (int i = 0; i < kLines; ++i) {
+    SendText(log, LB_ADDSTRING, 0, ("12:00:00 > line " + std::to_string(i)).c_str());
+    Send(log, LB_SETCURSEL, static_cast<WPARAM>(i));
+  }
+  EXPECT_EQ(Send(log, LB_GETCOUNT), kLines);
+  EXPECT_EQ(Send(log, LB_GETCURSEL), kLines - 1);
+  EXPECT_TRUE(view->viewport()->rect().contains(view->RowRect(kLines - 1)));
+  QCoreApplication::processEvents();
+
+  // Scrolling to the top and down a page, as the scroll bar does.
+  view->verticalScrollBar()->setValue(0);
+  EXPECT_EQ(Send(log, LB_GETTOPINDEX), 0);
+  view->verticalScrollBar()->triggerAction(QAbstractSlider::SliderPageStepAdd);
+  const int top = static_cast<int>(Send(log, LB_GETTOPINDEX));
+  EXPECT_GT(top, 0);
+  const QPoint at = view->RowRect(top + 1).center();
+  EXPECT_EQ(view->RowAt(at), top + 1);
+  host.TakeNotifications();
+  for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                  QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+    QMouseEvent event(type, at, view->viewport()->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view->viewport(), &event);
+  }
+  EXPECT_EQ(Send(log, LB_GETCURSEL), top + 1);
+  EXPECT_EQ(host.TakeNotifications(), (Notes{{1007, LBN_SELCHANGE}, {1007, LBN_DBLCLK}}));
+  std::string text(static_cast<std::size_t>(Send(log, LB_GETTEXTLEN, static_cast<WPARAM>(top + 1))) + 1,
+                   '\0');
+  Send(log, LB_GETTEXT, static_cast<WPARAM>(top + 1), reinterpret_cast<LPARAM>(text.data()));
+  EXPECT_STREQ(text.c_str(), ("12:00:00 > line " + std::to_string(top + 1)).c_str());
 }
 
 TEST_F(ListComboTest, ListAndComboPassEnterAndEscapeToTheDialog) {

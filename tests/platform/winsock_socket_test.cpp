@@ -331,4 +331,37 @@ TEST_F(WinsockTest, SendToAPeerThatStopsReadingTimesOut) {
   win::closesocket(server);
 }
 
+TEST_F(WinsockTest, SocketOptionsSetAndReadBack) {
+  win::SOCKET s = win::socket(win::AF_INET, win::SOCK_STREAM, win::IPPROTO_TCP);
+  ASSERT_NE(s, win::INVALID_SOCKET);
+  const auto get = [s](int level, int name) {
+    int value = -1;
+    int length = sizeof value;
+    EXPECT_EQ(win::getsockopt(s, level, name, reinterpret_cast<char*>(&value), &length), 0);
+    EXPECT_EQ(length, static_cast<int>(sizeof value));
+    return value;
+  };
+  const auto set = [s](int level, int name, int value) {
+    return win::setsockopt(s, level, name, reinterpret_cast<const char*>(&value), sizeof value);
+  };
+  EXPECT_EQ(get(win::IPPROTO_TCP, win::TCP_NODELAY), 0);
+  EXPECT_EQ(set(win::IPPROTO_TCP, win::TCP_NODELAY, 1), 0);
+  EXPECT_EQ(get(win::IPPROTO_TCP, win::TCP_NODELAY), 1);
+  EXPECT_EQ(set(win::SOL_SOCKET, win::SO_KEEPALIVE, 7), 0);
+  EXPECT_EQ(get(win::SOL_SOCKET, win::SO_KEEPALIVE), 1);
+  EXPECT_EQ(set(win::SOL_SOCKET, win::SO_SNDBUF, 1 << 16), 0);
+  EXPECT_GE(get(win::SOL_SOCKET, win::SO_SNDBUF), 1 << 16);
+  // An option the layer does not offer, a short value, a closed socket.
+  EXPECT_EQ(set(win::SOL_SOCKET, 0x7777, 1), win::SOCKET_ERROR);
+  EXPECT_EQ(win::WSAGetLastError(), win::WSAENOPROTOOPT);
+  EXPECT_EQ(set(win::IPPROTO_UDP, win::TCP_NODELAY, 1), win::SOCKET_ERROR);
+  EXPECT_EQ(win::WSAGetLastError(), win::WSAENOPROTOOPT);
+  const char one = 1;
+  EXPECT_EQ(win::setsockopt(s, win::IPPROTO_TCP, win::TCP_NODELAY, &one, 1), win::SOCKET_ERROR);
+  EXPECT_EQ(win::WSAGetLastError(), win::WSAEFAULT);
+  win::closesocket(s);
+  EXPECT_EQ(set(win::IPPROTO_TCP, win::TCP_NODELAY, 1), win::SOCKET_ERROR);
+  EXPECT_EQ(win::WSAGetLastError(), win::WSAENOTSOCK);
+}
+
 }  // namespace

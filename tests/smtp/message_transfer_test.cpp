@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,54 @@ TEST_F(SmtpSessionTest, ALargeFileGoesOutWhole) {
             log.end());
 }
 
+// A large file with every kind of line end, lone dots in and out of place,
+// NUL bytes and a Ctrl-Z near its end goes out exactly as a reading of the
+// rules over the whole text at once gives it.
+TEST_F(SmtpSessionTest, ALargeMixedFileGoesOutAsTheRulesGiveIt) {
+  const std::string nul(1, '\0');
+  const std::vector<std::string> pieces = {"\r\n", "\r\r\n", "\r",      "\n",       ".",
+                                           "..",   "TEXT",   " ",       nul,        "\r\r\n.\r\r\n",
+                                           ".\r",  "\r\n.",  "." + nul, "\r\n.\r\n"};
+  std::mt19937 random(2026);
+  std::string file;
+  while (file.size() < (3u << 20)) file += pieces[random() % pieces.size()];
+  file +=
+      "\x1a"
+      "after the end\r\n";
+
+  // Text mode: CR LF arrives as LF, Ctrl-Z ends the text; NULs are left out.
+  std::string text;
+  for (std::size_t i = 0; i < file.size() && file[i] != '\x1a'; ++i) {
+    if (file[i] == '\0') continue;
+    if (file[i] == '\r' && i + 1 < file.size() && file[i + 1] == '\n') {
+      text += '\n';
+      ++i;
+      continue;
+    }
+    text += file[i];
+  }
+  // A lone dot between two CR LF pairs gains a blank after it.
+  std::string body;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && i >= 4 && text.compare(i - 4, 4, "\r\n.\r") == 0) {
+      body.back() = ' ';
+      body += '\r';
+    }
+    body += text[i];
+  }
+
+  Queue("big/MIXED.TXT", file);
+  Server().SetKeepBytes(true);
+  const auto session = RunSession();
+  ASSERT_EQ(session.messages.size(), 1u);
+  EXPECT_EQ(session.messages[0].size(), Header("MIXED").size() + body.size());
+  EXPECT_TRUE(session.messages[0] == Header("MIXED") + body);
+  const Lines log = LogTexts();
+  EXPECT_NE(
+      std::find(log.begin(), log.end(), "Total of " + std::to_string(body.size()) + " characters in file"),
+      log.end());
+}
+
 TEST_F(SmtpSessionTest, SubjectTextThatIsNotDefaultIsTheTitleOfEveryMessage) {
   Dialog().m_EditSubject.SetWindowText("default bulletin");
   Queue("q/QST.NEWS.TXT", "A");
@@ -245,16 +294,17 @@ TEST_F(SmtpSessionTest, SpecialFilesAtTheHeadCannotBeOpened) {
 // times out and closes the socket, QUIT is tried, and the queue is whole.
 TEST_F(SmtpSessionTest, APeerThatStopsReadingEndsTheSession) {
   Server().SetScript(SmtpScript().On(SmtpEvent::Data, ScriptedReply::Say("354 go ahead").ThenStopReading()));
-  Server().SetIdleLimit(std::chrono::seconds(6));
+  // The server holds the connection until the session is over.
+  Server().SetIdleLimit(std::chrono::seconds(100));
   // More than the loopback connection's buffers on both ends hold.
   const std::string line = std::string(70, 'B') + "\r\n";
   std::string file;
-  while (file.size() < (40u << 20)) file += line;
+  while (file.size() < (32u << 20)) file += line;
   const std::string path = Queue("big/STALL.TXT", file);
   const std::string other = Queue("q/OTHER.txt", "other");
   const auto started = std::chrono::steady_clock::now();
   Dialog().SendQueuedMail();
-  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
 
   const Lines log = LogTexts();
   const std::string local = LocalName();

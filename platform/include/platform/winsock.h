@@ -155,6 +155,11 @@ void WSASetLastError(int error);
 #pragma push_macro("AI_V4MAPPED")
 #pragma push_macro("SOMAXCONN")
 #pragma push_macro("FD_SETSIZE")
+#pragma push_macro("SOL_SOCKET")
+#pragma push_macro("SO_KEEPALIVE")
+#pragma push_macro("SO_SNDBUF")
+#pragma push_macro("SO_RCVBUF")
+#pragma push_macro("TCP_NODELAY")
 #pragma push_macro("htons")
 #pragma push_macro("ntohs")
 #pragma push_macro("htonl")
@@ -184,6 +189,11 @@ void WSASetLastError(int error);
 #undef AI_V4MAPPED
 #undef SOMAXCONN
 #undef FD_SETSIZE
+#undef SOL_SOCKET
+#undef SO_KEEPALIVE
+#undef SO_SNDBUF
+#undef SO_RCVBUF
+#undef TCP_NODELAY
 #undef htons
 #undef ntohs
 #undef htonl
@@ -214,6 +224,12 @@ constexpr int AI_ADDRCONFIG = 0x0400;
 constexpr int AI_V4MAPPED = 0x0800;
 constexpr int SOMAXCONN = 0x7FFFFFFF;
 constexpr int FD_SETSIZE = 64;
+// Socket options (setsockopt): levels and names, with Winsock's values.
+constexpr int SOL_SOCKET = 0xFFFF;
+constexpr int SO_KEEPALIVE = 0x0008;
+constexpr int SO_SNDBUF = 0x1001;
+constexpr int SO_RCVBUF = 0x1002;
+constexpr int TCP_NODELAY = 0x0001;  // level IPPROTO_TCP
 
 // Byte order: network order is big-endian.
 constexpr u_short htons(u_short v) {
@@ -237,6 +253,11 @@ constexpr u_long ntohl(u_long v) { return htonl(v); }
 #pragma pop_macro("htonl")
 #pragma pop_macro("ntohs")
 #pragma pop_macro("htons")
+#pragma pop_macro("TCP_NODELAY")
+#pragma pop_macro("SO_RCVBUF")
+#pragma pop_macro("SO_SNDBUF")
+#pragma pop_macro("SO_KEEPALIVE")
+#pragma pop_macro("SOL_SOCKET")
 #pragma pop_macro("FD_SETSIZE")
 #pragma pop_macro("SOMAXCONN")
 #pragma pop_macro("AI_V4MAPPED")
@@ -356,6 +377,15 @@ int listen(SOCKET s, int backlog);
 SOCKET accept(SOCKET s, sockaddr* address, int* addressLength);
 int getsockname(SOCKET s, sockaddr* name, int* nameLength);
 int shutdown(SOCKET s, int how);  // SD_RECEIVE, SD_SEND, SD_BOTH
+// Sets an option from an int (a BOOL for the on/off ones): SO_KEEPALIVE,
+// SO_SNDBUF, SO_RCVBUF at level SOL_SOCKET; TCP_NODELAY at IPPROTO_TCP, which
+// sends each piece at once instead of waiting for the acknowledgement of
+// the one before. 0, or SOCKET_ERROR (WSAENOPROTOOPT for another option or
+// level, WSAEFAULT when optionLength is short of an int).
+int setsockopt(SOCKET s, int level, int optionName, const char* optionValue, int optionLength);
+// The same options as an int into optionValue (*optionLength at least an int;
+// it takes the size written).
+int getsockopt(SOCKET s, int level, int optionName, char* optionValue, int* optionLength);
 // Sends all len bytes (blocking); gives len, or SOCKET_ERROR. Never SIGPIPE.
 // When the peer takes no byte for 80 seconds (scaled by the socket-wait test
 // seam) the send fails with WSAETIMEDOUT, and so does every later send on
