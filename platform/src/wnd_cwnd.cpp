@@ -2,6 +2,8 @@
 // exchange, CString.
 #include "wnd_internal.h"
 
+#include <cstdarg>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -216,6 +218,24 @@ BOOL CString::LoadString(UINT id) {
   }
   m_s = text;
   return TRUE;
+}
+
+void CString::Format(const char* format, ...) {
+  m_s.clear();
+  if (format == nullptr) return;
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  const int length = std::vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  if (length > 0) {
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, again);
+    text.resize(static_cast<std::size_t>(length));
+    m_s = std::move(text);
+  }
+  va_end(again);
 }
 
 int CString::Find(const char* sub, int start) const {

@@ -196,7 +196,7 @@ LRESULT DialogDefaultProc(DialogWindow* d, UINT msg, WPARAM wParam, LPARAM lPara
   }
 }
 
-QFont DialogFontFor(const char* faceName, int pointSize) {
+QFont FontOfFace(const char* faceName) {
   const QString face = faceName && *faceName ? QString::fromUtf8(faceName) : QStringLiteral("MS Sans Serif");
   const QString lower = face.toLower();
   QFont font;
@@ -214,6 +214,11 @@ QFont DialogFontFor(const char* faceName, int pointSize) {
   } else {
     font.setFamilies({face, QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
   }
+  return font;
+}
+
+QFont DialogFontFor(const char* faceName, int pointSize) {
+  QFont font = FontOfFace(faceName);
   font.setPointSize(pointSize > 0 ? pointSize : 8);
   return font;
 }

@@ -92,6 +92,10 @@ void AddDialog(DialogWindow* dialog);
 void RetireWrapper(HWND window);
 
 // ---- dialogs (wnd_dialog.cpp) ----
+// The font family of a Windows face name (no size): "MS Sans Serif" and its
+// kin a sans-serif, "Courier", "Courier New" and other terminal faces a
+// metric-compatible fixed-pitch one; empty means "MS Sans Serif".
+QFont FontOfFace(const char* faceName);
 QFont DialogFontFor(const char* faceName, int pointSize);
 DialogWindow* CreateDialogWindow(const DialogTemplate& tmpl, HWND owner, DLGPROC proc);
 // Sends WM_INITDIALOG and applies the focus rule; shows a modal dialog and

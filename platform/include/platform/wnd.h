@@ -86,6 +86,8 @@ class CString {
   void Empty() { m_s.clear(); }
   // Loads string `id` of the program's string table; FALSE (and empty) when missing.
   BOOL LoadString(UINT id);
+  // Replaces the text with printf-style formatting of the arguments.
+  void Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
   // Index of the first occurrence at or after `start`, or -1.
   int Find(const char* sub, int start = 0) const;
   int Find(char ch, int start = 0) const;
