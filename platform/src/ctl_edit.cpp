@@ -26,13 +26,6 @@ std::int32_t AsInt(std::uintptr_t v) { return static_cast<std::int32_t>(static_c
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// The operator's text as it reaches the clipboard: the system's line ends.
-QString ForClipboard(const std::string& text) {
-  QString q = ToQ(text);
-  q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return q;
-}
-
 }  // namespace
 
 // ------------------------------------------------------------ TextRule
@@ -118,8 +111,14 @@ void EditWindow::ApplyLook(QWidget* widget) const {
   widget->setPalette(palette);
 }
 
+void EditWindow::CopySelection() const {
+  std::size_t anchor = 0, caret = 0;
+  GetSelection(anchor, caret);
+  const std::size_t start = std::min(anchor, caret), end = std::max(anchor, caret);
+  if (end > start) QGuiApplication::clipboard()->setText(ForClipboard(RawText().substr(start, end - start)));
+}
+
 LRESULT EditWindow::ClassProc(UINT msg, WPARAM wParam, LPARAM lParam) {
-  Flush();
   switch (msg) {
     case EM_GETSEL: {
       std::size_t anchor = 0, caret = 0;
@@ -155,13 +154,13 @@ LRESULT EditWindow::ClassProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!ReadOnly()) ReplaceSelection("");
       return 0;
     case WM_COPY:
+      CopySelection();
+      return 0;
     case WM_CUT: {
       std::size_t anchor = 0, caret = 0;
       GetSelection(anchor, caret);
-      const std::size_t start = std::min(anchor, caret), end = std::max(anchor, caret);
-      if (end > start)
-        QGuiApplication::clipboard()->setText(ForClipboard(RawText().substr(start, end - start)));
-      if (msg == WM_CUT && !ReadOnly() && end > start) ReplaceSelection("");
+      CopySelection();
+      if (!ReadOnly() && anchor != caret) ReplaceSelection("");
       return 0;
     }
     case WM_PASTE:

@@ -1,13 +1,15 @@
 // The multi-line edit. Its text lives here (CR LF hard breaks, UTF-8); the
 // lines come from the wrap rule of ctl_edit_wrap, and the Qt document shows
 // exactly those lines: a soft break is a line separator (U+2028) in the
-// document, a hard break a new block. Qt does no wrapping of its own. What
-// the operator types goes through this class, which applies the styles and
-// re-lays the text out.
+// document, a hard break a new block. Qt does no wrapping of its own, and
+// no editing either: the widget only shows, selects and navigates. What the
+// operator types, deletes, cuts or pastes goes through this class, which
+// applies the styles to its text and writes the document from it.
 #include "ctl_widgets.h"
 #include "utf8_cut.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QMimeData>
@@ -16,7 +18,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -27,8 +28,6 @@ namespace {
 constexpr int kDocumentMargin = 1;       // pixels around the text inside the viewport
 constexpr int kCaretPixels = 2;          // room the caret takes after a full line
 constexpr int kNoWrapColumns = 1 << 20;  // ES_AUTOHSCROLL: lines never wrap
-constexpr int kSmallestPixelSize = 6;
-constexpr double kMostSqueeze = 0.15;  // of a letter's advance
 
 constexpr QChar kSoftBreak = QChar::LineSeparator;
 constexpr QChar kHardBreak = QChar::ParagraphSeparator;
@@ -41,10 +40,12 @@ double CharAdvance(const QFont& font) {
   return metrics.averageCharWidth() + font.letterSpacing();
 }
 
-QString ForClipboard(const std::string& text) {
-  QString q = ToQ(text);
-  q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-  return q;
+// Keys that would change the text inside Qt: they are the model's.
+bool IsEditingKey(const QKeyEvent* event) {
+  return event->matches(QKeySequence::DeleteStartOfWord) || event->matches(QKeySequence::DeleteEndOfWord) ||
+         event->matches(QKeySequence::DeleteEndOfLine) || event->matches(QKeySequence::DeleteCompleteLine) ||
+         event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo) ||
+         event->key() == Qt::Key_Insert;
 }
 
 }  // namespace
@@ -57,13 +58,14 @@ void TextEdit::keyPressEvent(QKeyEvent* event) {
     QPlainTextEdit::keyPressEvent(event);
     return;
   }
+  const Qt::KeyboardModifiers mods = event->modifiers();
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       // ES_WANTRETURN keeps Enter; otherwise it is the dialog's (Ctrl+Enter
       // still starts a line, as on Windows).
-      if (window->WantsReturn() || (event->modifiers() & Qt::ControlModifier)) {
-        if (!isReadOnly()) window->InsertFromOperator(QStringLiteral("\n"), true);
+      if (window->WantsReturn() || (mods & Qt::ControlModifier)) {
+        window->InsertFromOperator(QStringLiteral("\n"), true);
         event->accept();
       } else {
         event->ignore();
@@ -75,39 +77,47 @@ void TextEdit::keyPressEvent(QKeyEvent* event) {
     default:
       break;
   }
-  const QString text = event->text();
-  const bool plainTyping =
-      !text.isEmpty() &&
-      (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0 &&
-      std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
-  if (plainTyping) {
-    if (!isReadOnly()) window->InsertFromOperator(text, true);
-    event->accept();
+  event->accept();
+  if (event->matches(QKeySequence::Cut)) {
+    window->CutSelection();
     return;
   }
-  window->Flush();
-  if (event->key() == Qt::Key_Backspace || event->key() == Qt::Key_Delete) {
-    // A soft break is not a character of the text: step over it, so the key
-    // deletes the character beside it.
-    QTextCursor cursor = textCursor();
-    if (!cursor.hasSelection()) {
-      const int pos = cursor.position();
-      if (event->key() == Qt::Key_Backspace && pos > 0 && document()->characterAt(pos - 1) == kSoftBreak) {
-        cursor.setPosition(pos - 1);
-        setTextCursor(cursor);
-      } else if (event->key() == Qt::Key_Delete && document()->characterAt(pos) == kSoftBreak) {
-        cursor.setPosition(pos + 1);
-        setTextCursor(cursor);
-      }
-    }
+  if (event->matches(QKeySequence::Paste)) {
+    window->PasteText(QGuiApplication::clipboard()->text());
+    return;
   }
+  if (event->key() == Qt::Key_Backspace && (mods & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+    window->DeleteFromOperator(false);
+    return;
+  }
+  if (event->key() == Qt::Key_Delete && (mods & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+    window->DeleteFromOperator(true);
+    return;
+  }
+  if (IsEditingKey(event)) return;
+  const QString text = event->text();
+  const bool plainTyping = !text.isEmpty() &&
+                           (mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == 0 &&
+                           std::all_of(text.begin(), text.end(), [](QChar c) { return c.isPrint(); });
+  if (plainTyping) {
+    window->InsertFromOperator(text, true);
+    return;
+  }
+  // Moving, selecting and copying: the widget's own, which never edits.
   QPlainTextEdit::keyPressEvent(event);
-  if (MultiLineEditWindow* after = Window()) after->Flush();
 }
 
 void TextEdit::inputMethodEvent(QInputMethodEvent* event) {
-  QPlainTextEdit::inputMethodEvent(event);
-  if (MultiLineEditWindow* window = Window()) window->Flush();
+  // Only the committed text enters; a composition in progress is not shown.
+  if (MultiLineEditWindow* window = Window(); window != nullptr && !event->commitString().isEmpty())
+    window->InsertFromOperator(event->commitString(), true);
+  event->accept();
+}
+
+QVariant TextEdit::inputMethodQuery(Qt::InputMethodQuery query) const {
+  // The widget edits nothing itself, yet takes committed input.
+  if (query == Qt::ImEnabled) return true;
+  return QPlainTextEdit::inputMethodQuery(query);
 }
 
 void TextEdit::resizeEvent(QResizeEvent* event) {
@@ -120,13 +130,6 @@ void TextEdit::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) {
     if (MultiLineEditWindow* window = Window()) window->OnFontChanged();
   }
-}
-
-bool TextEdit::canInsertFromMimeData(const QMimeData* source) const { return source->hasText(); }
-
-void TextEdit::insertFromMimeData(const QMimeData* source) {
-  if (MultiLineEditWindow* window = Window(); window != nullptr && source->hasText())
-    window->InsertFromOperator(source->text(), false);
 }
 
 QMimeData* TextEdit::createMimeDataFromSelection() const {
@@ -145,19 +148,19 @@ MultiLineEditWindow::MultiLineEditWindow(HWND dialog, QWidget* parent, const Dia
   m_edit->setTabChangesFocus(true);
   m_edit->setUndoRedoEnabled(false);
   m_edit->setAcceptDrops(false);
+  // Qt only shows, selects and moves the caret; every change comes from the text here.
+  m_edit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  m_edit->setAttribute(Qt::WA_InputMethodEnabled, true);
   const bool border = (style & WS_BORDER) != 0 || (exStyle & WS_EX_CLIENTEDGE) != 0;
   m_edit->setFrameStyle(border ? (QFrame::StyledPanel | QFrame::Sunken) : QFrame::NoFrame);
   m_edit->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   const bool scrollsAcross = (style & ES_AUTOHSCROLL) != 0 && (style & WS_HSCROLL) != 0;
   m_edit->setHorizontalScrollBarPolicy(scrollsAcross ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
   m_edit->document()->setDocumentMargin(kDocumentMargin);
-  m_edit->setReadOnly(ReadOnly());
   m_edit->setFocusPolicy((style & WS_TABSTOP) ? Qt::StrongFocus : Qt::ClickFocus);
   m_edit->setAutoFillBackground(true);
   ApplyEditLook();
   m_baseFont = m_edit->font();
-  QObject::connect(m_edit->document(), &QTextDocument::contentsChanged, Context(),
-                   [this]() { OnDocumentChanged(); });
   SetText(item.text != nullptr ? item.text : "");
 }
 
@@ -177,7 +180,6 @@ std::string MultiLineEditWindow::Text() const {
 void MultiLineEditWindow::SetText(const std::string& text) {
   // Through QString, so what is kept is valid UTF-8, as the display shows it.
   const QString q = ApplyCase(ToQ(NormalizeLineEnds(text)), Case());
-  m_dirty = false;
   SetModel(FromQ(q), 0, 0);
   modified = false;
   m_edit->verticalScrollBar()->setValue(0);
@@ -185,13 +187,11 @@ void MultiLineEditWindow::SetText(const std::string& text) {
 
 void MultiLineEditWindow::SetReadOnly(bool readOnly) {
   style = readOnly ? (style | ES_READONLY) : (style & ~ES_READONLY);
-  m_edit->setReadOnly(readOnly);
   ApplyEditLook();
 }
 
 void MultiLineEditWindow::TypeText(const std::string& text) {
   if (!TakesInput() || ReadOnly()) return;
-  Flush();
   SetSelection(0, m_text.size());
   InsertFromOperator(ToQ(text), true);
 }
@@ -223,7 +223,6 @@ void MultiLineEditWindow::ReplaceSelection(const std::string& text) {
 void MultiLineEditWindow::PasteText(const QString& text) { InsertFromOperator(text, false); }
 
 void MultiLineEditWindow::InsertFromOperator(const QString& text, bool typed) {
-  Flush();
   if (ReadOnly()) return;
   std::string inserted = NormalizeLineEnds(FromQ(FilterInput(text, typed)));
   std::size_t anchor = 0, caret = 0;
@@ -245,6 +244,40 @@ void MultiLineEditWindow::InsertFromOperator(const QString& text, bool typed) {
   Notify(EN_CHANGE);
 }
 
+void MultiLineEditWindow::DeleteFromOperator(bool forward) {
+  if (ReadOnly()) return;
+  std::size_t anchor = 0, caret = 0;
+  GetSelection(anchor, caret);
+  std::size_t start = std::min(anchor, caret), end = std::max(anchor, caret);
+  if (start == end) {
+    // One character beside the caret; a line break (CR LF) goes whole.
+    if (forward) {
+      if (end >= m_text.size()) return;
+      end += m_text.compare(end, 2, "\r\n") == 0 ? 2 : utf8::CharLength(m_text, end);
+    } else {
+      if (start == 0) return;
+      if (start >= 2 && m_text.compare(start - 2, 2, "\r\n") == 0) {
+        start -= 2;
+      } else {
+        start = utf8::CutLength(m_text, start - 1);
+      }
+    }
+  }
+  std::string next = m_text.substr(0, start) + m_text.substr(end);
+  SetModel(std::move(next), start, start);
+  m_edit->ensureCursorVisible();
+  modified = true;
+  Notify(EN_CHANGE);
+}
+
+void MultiLineEditWindow::CutSelection() {
+  std::size_t anchor = 0, caret = 0;
+  GetSelection(anchor, caret);
+  if (anchor == caret) return;
+  CopySelection();
+  if (!ReadOnly()) DeleteFromOperator(true);
+}
+
 std::string MultiLineEditWindow::SelectedText() const {
   std::size_t anchor = 0, caret = 0;
   GetSelection(anchor, caret);
@@ -264,41 +297,6 @@ std::size_t MultiLineEditWindow::LineLength(int line) const {
 }
 int MultiLineEditWindow::LineOfOffset(std::size_t offset) const {
   return static_cast<int>(editwrap::LineOfOffset(m_lines, offset));
-}
-
-void MultiLineEditWindow::OnDocumentChanged() {
-  if (m_syncing) return;
-  // An edit made inside Qt (cut, delete, input method): taken into the text
-  // right after the key, or at the latest from the event loop.
-  m_dirty = true;
-  QTimer::singleShot(0, Context(), [this]() { Flush(); });
-}
-
-void MultiLineEditWindow::Flush() {
-  if (!m_dirty) return;
-  m_dirty = false;
-  const QString raw = m_edit->document()->toRawText();
-  const QTextCursor cursor = m_edit->textCursor();
-  const qsizetype anchorPos = cursor.anchor(), caretPos = cursor.position();
-  QString model;
-  model.reserve(raw.size() + 64);
-  qsizetype anchor = -1, caret = -1;
-  for (qsizetype i = 0; i < raw.size(); ++i) {
-    if (i == anchorPos) anchor = model.size();
-    if (i == caretPos) caret = model.size();
-    const QChar c = raw.at(i);
-    if (c == kSoftBreak) continue;
-    if (c == kHardBreak)
-      model += QStringLiteral("\r\n");
-    else
-      model += c;
-  }
-  if (anchor < 0) anchor = model.size();
-  if (caret < 0) caret = model.size();
-  model = ApplyCase(model, Case());
-  SetModel(FromQ(model), Utf8OffsetOf(model, anchor), Utf8OffsetOf(model, caret));
-  modified = true;
-  Notify(EN_CHANGE);
 }
 
 void MultiLineEditWindow::OnFontChanged() {
@@ -324,33 +322,27 @@ int MultiLineEditWindow::ComputeColumns() const {
 void MultiLineEditWindow::OnGeometryChanged() {
   int left = m_leftMargin;
   if (m_fixedColumns > 0 && (style & ES_AUTOHSCROLL) == 0) {
-    // A fixed column count must fit whatever the screen's font and DPI: give
-    // up margin first, then set the letters a little closer (so the columns
-    // still meet a ruler in the same font), and only then take a smaller size.
-    const int room = TextRoom();
-    const auto needed = [&](const QFont& f) { return m_fixedColumns * CharAdvance(f); };
+    const int basePixels = QFontInfo(m_baseFont).pixelSize();
+    const auto advance = [&](int pixels) {
+      QFont font = m_baseFont;
+      if (pixels != basePixels) font.setPixelSize(pixels);
+      return CharAdvance(font);
+    };
+    const editwrap::ColumnFit fit =
+        editwrap::FitColumns(TextRoom(), m_fixedColumns, m_leftMargin, basePixels, advance);
     QFont font = m_baseFont;
-    if (room - left < needed(font)) left = std::max(0, static_cast<int>(std::floor(room - needed(font))));
-    if (room - left < needed(font)) {
-      // Qt keeps letter spacing in 64ths of a pixel.
-      const double squeeze = std::floor((room - left - needed(font)) / m_fixedColumns * 64.0) / 64.0;
-      if (squeeze > -kMostSqueeze * CharAdvance(font)) font.setLetterSpacing(QFont::AbsoluteSpacing, squeeze);
-      int pixels = QFontInfo(font).pixelSize();
-      while (room - left < needed(font) && pixels > kSmallestPixelSize) {
-        font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
-        font.setPixelSize(--pixels);
-      }
-    }
+    if (fit.pixelSize != basePixels) font.setPixelSize(fit.pixelSize);
+    if (fit.letterSpacing != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, fit.letterSpacing);
     if (font != m_edit->font()) {
       m_adjustingFont = true;
       m_edit->setFont(font);
       m_adjustingFont = false;
     }
+    left = fit.leftMargin;
   }
   m_edit->SetLeftMargin(left);
   if (ComputeColumns() != m_columns) {
     std::size_t anchor = 0, caret = 0;
-    Flush();
     GetSelection(anchor, caret);
     SetModel(m_text, anchor, caret);
   }
@@ -393,14 +385,12 @@ void MultiLineEditWindow::SyncDocument() {
     ++suffix;
   QString insert = want.mid(prefix, want.size() - suffix - prefix);
   insert.replace(kHardBreak, QLatin1Char('\n'));
-  m_syncing = true;
   QTextCursor cursor(doc);
   cursor.beginEditBlock();
   cursor.setPosition(static_cast<int>(prefix));
   cursor.setPosition(static_cast<int>(have.size() - suffix), QTextCursor::KeepAnchor);
   cursor.insertText(insert);
   cursor.endEditBlock();
-  m_syncing = false;
 }
 
 void MultiLineEditWindow::SetModel(std::string text, std::size_t anchor, std::size_t caret) {

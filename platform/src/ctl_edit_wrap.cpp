@@ -3,6 +3,7 @@
 #include "utf8_cut.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace editwrap {
 namespace {
@@ -92,6 +93,24 @@ std::size_t LineOfOffset(const std::vector<EditLine>& lines, std::size_t pos) {
                                       [](std::size_t p, const EditLine& l) { return p < l.start; });
   if (after == lines.begin()) return 0;
   return static_cast<std::size_t>(after - lines.begin()) - 1;
+}
+
+ColumnFit FitColumns(double room, int columns, int leftMargin, int pixelSize,
+                     const std::function<double(int)>& advance) {
+  ColumnFit fit{leftMargin, 0, pixelSize};
+  const int count = std::max(columns, 1);
+  const auto needed = [&] { return count * (advance(fit.pixelSize) + fit.letterSpacing); };
+  if (room - fit.leftMargin >= needed()) return fit;
+  fit.leftMargin = std::max(0, static_cast<int>(std::floor(room - needed())));
+  if (room - fit.leftMargin >= needed()) return fit;
+  const double squeeze =
+      std::floor((room - fit.leftMargin - needed()) / count * kLetterSpacingSteps) / kLetterSpacingSteps;
+  if (squeeze > -kMostLetterSqueeze * advance(fit.pixelSize)) fit.letterSpacing = squeeze;
+  while (room - fit.leftMargin < needed() && fit.pixelSize > kSmallestFitPixelSize) {
+    fit.letterSpacing = 0;
+    --fit.pixelSize;
+  }
+  return fit;
 }
 
 }  // namespace editwrap

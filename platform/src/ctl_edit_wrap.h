@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,5 +46,26 @@ std::string WithSoftBreaks(std::string_view text, const std::vector<EditLine>& l
 // Index of the display line holding byte offset `pos` (a position at a soft
 // break belongs to the line it starts; past the end: the last line).
 std::size_t LineOfOffset(const std::vector<EditLine>& lines, std::size_t pos);
+
+// How a fixed column count is made to fit the pixels a line of text may
+// take, whatever the screen's font and DPI: give up left margin first, then
+// set the letters a little closer (at most kMostLetterSqueeze of a column,
+// so the columns still meet a ruler in the same font), and only then take
+// smaller pixel sizes (down to kSmallestFitPixelSize).
+inline constexpr double kMostLetterSqueeze = 0.15;
+inline constexpr int kSmallestFitPixelSize = 6;
+// Qt keeps letter spacing in 64ths of a pixel.
+inline constexpr double kLetterSpacingSteps = 64.0;
+
+struct ColumnFit {
+  int leftMargin = 0;
+  double letterSpacing = 0;  // pixels added to each column (negative: closer)
+  int pixelSize = 0;
+};
+
+// `room`: pixels for the margin and the columns; `advance(pixelSize)`: the
+// width of one column of the font at that size, without added spacing.
+ColumnFit FitColumns(double room, int columns, int leftMargin, int pixelSize,
+                     const std::function<double(int)>& advance);
 
 }  // namespace editwrap

@@ -198,4 +198,10 @@ std::string NormalizeLineEnds(std::string_view text) {
   return out;
 }
 
+QString ForClipboard(std::string_view text) {
+  QString q = ToQ(text);
+  q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  return q;
+}
+
 }  // namespace ctl

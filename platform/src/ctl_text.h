@@ -45,4 +45,7 @@ int CopyItemText(const std::string& text, char* buffer);
 // CR LF. LF alone and CR CR LF (a soft break handed out earlier) become CR LF.
 std::string NormalizeLineEnds(std::string_view text);
 
+// The control's text as it goes to the clipboard: the system's line ends (LF).
+QString ForClipboard(std::string_view text);
+
 }  // namespace ctl

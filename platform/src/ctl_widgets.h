@@ -48,7 +48,8 @@ class LineEdit : public QLineEdit, public OwnerLink {
 };
 
 // Multi-line edit: shows the window's lines exactly (soft breaks are line
-// separators in the document), hands typing and pasting to the window.
+// separators in the document) and edits nothing itself: typing, deleting,
+// cutting and pasting go to the window, which writes the document.
 class TextEdit : public QPlainTextEdit, public OwnerLink {
  public:
   explicit TextEdit(QWidget* parent) : QPlainTextEdit(parent) {}
@@ -58,10 +59,9 @@ class TextEdit : public QPlainTextEdit, public OwnerLink {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void inputMethodEvent(QInputMethodEvent* event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
-  bool canInsertFromMimeData(const QMimeData* source) const override;
-  void insertFromMimeData(const QMimeData* source) override;
   QMimeData* createMimeDataFromSelection() const override;
 };
 

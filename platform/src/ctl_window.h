@@ -127,8 +127,8 @@ class EditWindow : public ControlWindow {
   virtual std::size_t LineStart(int line) const = 0;
   virtual std::size_t LineLength(int line) const = 0;
   virtual int LineOfOffset(std::size_t offset) const = 0;
-  // Brings the model up to date with edits made inside the widget.
-  virtual void Flush() {}
+  // WM_COPY: the selection onto the clipboard (nothing when it is empty).
+  void CopySelection() const;
   // WM_PASTE: the clipboard's text as the operator's input.
   virtual void PasteText(const QString& text) = 0;
   virtual void LimitChanged() {}
@@ -192,7 +192,6 @@ class MultiLineEditWindow : public EditWindow {
   std::size_t LineStart(int line) const override;
   std::size_t LineLength(int line) const override;
   int LineOfOffset(std::size_t offset) const override;
-  void Flush() override;
   void PasteText(const QString& text) override;
   bool WantsReturn() const override { return (style & ES_WANTRETURN) != 0; }
 
@@ -201,11 +200,15 @@ class MultiLineEditWindow : public EditWindow {
   TextEdit* Edit() const { return m_edit; }
 
   // Called by the widget.
-  void OnDocumentChanged();
   void OnGeometryChanged();
   void OnFontChanged();
   // What the operator types or pastes, at the selection, within the limit.
   void InsertFromOperator(const QString& text, bool typed);
+  // Backspace (backward) and Delete (forward): the selection, or the one
+  // character (a whole CR LF) beside the caret.
+  void DeleteFromOperator(bool forward);
+  // Cut: the selection onto the clipboard, then out of the text.
+  void CutSelection();
   std::string SelectedText() const;
 
  private:
@@ -228,8 +231,6 @@ class MultiLineEditWindow : public EditWindow {
   int m_fixedColumns = 0;
   QFont m_baseFont;  // the dialog's font; a fixed column count may need it smaller
   bool m_adjustingFont = false;
-  bool m_syncing = false;
-  bool m_dirty = false;
 };
 
 // ------------------------------------------------------------- list boxes

@@ -101,3 +101,40 @@ TEST(LayoutLines, LineOfOffsetPutsBreakPositionOnTheNextLine) {
 }
 
 }  // namespace
+
+// Fitting 72 columns into the room of a line: a font whose column is half
+// its pixel size (12 pixels: 6 per column, 432 for the line).
+struct FitCase {
+  const char* name;
+  double room;
+  int leftMargin;
+  editwrap::ColumnFit fit;
+};
+
+class FitColumnsTest : public testing::TestWithParam<FitCase> {};
+
+TEST_P(FitColumnsTest, GivesUpMarginThenSpacingThenSize) {
+  const FitCase& c = GetParam();
+  const editwrap::ColumnFit fit =
+      editwrap::FitColumns(c.room, 72, c.leftMargin, 12, [](int pixels) { return pixels * 0.5; });
+  EXPECT_EQ(fit.leftMargin, c.fit.leftMargin);
+  EXPECT_DOUBLE_EQ(fit.letterSpacing, c.fit.letterSpacing);
+  EXPECT_EQ(fit.pixelSize, c.fit.pixelSize);
+  // Whatever the fit, the columns then take no more than the room.
+  if (fit.pixelSize > editwrap::kSmallestFitPixelSize) {
+    EXPECT_LE(fit.leftMargin + 72 * (fit.pixelSize * 0.5 + fit.letterSpacing), c.room);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FitColumnsTest,
+    testing::Values(FitCase{"roomToSpare", 500, 2, {2, 0, 12}}, FitCase{"exactFit", 434, 2, {2, 0, 12}},
+                    FitCase{"marginGivenUpInPart", 433.5, 2, {1, 0, 12}},
+                    // 5 pixels short: letters 5/64 of a pixel closer.
+                    FitCase{"lettersCloser", 427, 2, {0, -5.0 / 64, 12}},
+                    // 52 pixels short: 47/64 closer, still under 15% of a column.
+                    FitCase{"lettersCloserUpToTheMost", 380, 2, {0, -47.0 / 64, 12}},
+                    // Too far for closer letters: the largest size that fits (8 px: 288).
+                    FitCase{"smallerSize", 300, 2, {0, 0, 8}},
+                    FitCase{"neverBelowTheSmallestSize", 100, 2, {0, 0, editwrap::kSmallestFitPixelSize}}),
+    [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });

@@ -164,6 +164,66 @@ TEST_F(MultiLineTest, TypingPastTheEdgeReWrapsAndBackspaceAtAWrapDeletesTheBlank
   EXPECT_EQ(Text(edit), std::string(70, 'A') + "BB\r\r\nBB");
 }
 
+// The widget edits nothing: every key that changes the text goes through
+// the control's text, and the document shows exactly its lines.
+TEST_F(MultiLineTest, BackspaceDeleteCutAndPasteKeysChangeTheTextAndTheDocumentFollows) {
+  QPlainTextEdit* view = edit->Edit();
+  SetWindowTextA(edit, "AB\r\nCD\r\nE\xC3\xA9");
+  Send(edit, EM_SETSEL, 4, 4);  // the start of "CD"
+  Key(view, Qt::Key_Backspace);
+  EXPECT_EQ(Text(edit), "ABCD\r\nE\xC3\x89");  // the line break goes whole (and the text is upper case)
+  Send(edit, EM_SETSEL, 4, 4);
+  Key(view, Qt::Key_Delete);
+  EXPECT_EQ(Text(edit), "ABCDE\xC3\x89");
+  Send(edit, EM_SETSEL, 7, 7);
+  Key(view, Qt::Key_Backspace);
+  EXPECT_EQ(Text(edit), "ABCDE");  // a two-byte character goes whole
+
+  Send(edit, EM_SETSEL, 1, 3);
+  Key(view, Qt::Key_X, QStringLiteral("\x18"), Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("BC"));
+  EXPECT_EQ(Text(edit), "ADE");
+  Send(edit, EM_SETSEL, 0, 1);
+  Key(view, Qt::Key_Delete, {}, Qt::ShiftModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("A"));
+  EXPECT_EQ(Text(edit), "DE");
+
+  QGuiApplication::clipboard()->setText(QStringLiteral("x\ny"));
+  Send(edit, EM_SETSEL, 2, 2);
+  Key(view, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+  EXPECT_EQ(Text(edit), "DEX\r\nY");
+
+  // Keys Qt would edit with on its own change nothing.
+  Key(view, Qt::Key_Backspace, {}, Qt::ControlModifier);
+  Key(view, Qt::Key_Z, QStringLiteral("\x1a"), Qt::ControlModifier);
+  EXPECT_EQ(Text(edit), "DEX\r\nY");
+  EXPECT_EQ(ShownLines(), (std::vector<QString>{QStringLiteral("DEX"), QStringLiteral("Y")}));
+  // Moving the caret is the widget's own.
+  Key(view, Qt::Key_Home);
+  Key(view, Qt::Key_Right, {}, Qt::ShiftModifier);
+  DWORD start = 0, end = 0;
+  Send(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 5u);
+  EXPECT_EQ(end, 6u);
+}
+
+TEST_F(MultiLineTest, AReadOnlyTextTakesNoKeysButCopies) {
+  QPlainTextEdit* view = edit->Edit();
+  SetWindowTextA(edit, "KEEP");
+  Send(edit, EM_SETREADONLY, TRUE);
+  Send(edit, EM_SETSEL, 0, 4);
+  QGuiApplication::clipboard()->setText(QStringLiteral("other"));
+  Key(view, Qt::Key_C, QStringLiteral("\x03"), Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("KEEP"));
+  for (const int key : {static_cast<int>(Qt::Key_Backspace), static_cast<int>(Qt::Key_Delete)})
+    Key(view, key);
+  Key(view, Qt::Key_X, QStringLiteral("\x18"), Qt::ControlModifier);
+  Key(view, Qt::Key_V, QStringLiteral("\x16"), Qt::ControlModifier);
+  Key(view, Qt::Key_A, QStringLiteral("a"));
+  EXPECT_EQ(Text(edit), "KEEP");
+  EXPECT_EQ(ShownLines(), (std::vector<QString>{QStringLiteral("KEEP")}));
+}
+
 TEST_F(MultiLineTest, SelectionReplaceAndCopyCountCharactersOfTheText) {
   SetWindowTextA(edit, (std::string(68, 'X') + " DARN WORD\r\nDARN").c_str());
   Send(edit, EM_FMTLINES, FALSE);
