@@ -96,9 +96,10 @@ void PelmoraEditor::OnFileSaveToQueue() {
       return;
   }
 
-  // A file not written whole is reported as one that would not open, and
-  // is not queued.
-  win::FILE* file = win::fopen(path.c_str(), "wb");
+  // The file is replaced whole or not at all: one not written whole is
+  // reported as one that would not open, leaves an earlier file as it was,
+  // and is not queued.
+  win::FILE* file = win::fopen_replace(path.c_str(), "wb");
   if (file == nullptr || !WriteAndClose(file, text.get())) {
     MessageBox(BoxText(kCannotOpenFormat, path.c_str()).data(), kErrorCaption, MB_OK);
     return;
@@ -174,8 +175,8 @@ void PelmoraEditor::OnFileSavePageAs() {
   if (name.IsEmpty()) return;
 
   // The name in the folder chosen in the dialog, which it left as the
-  // working directory.
-  win::FILE* file = win::fopen(name.GetString(), "wb");
+  // working directory; a write that fails leaves an existing file as it was.
+  win::FILE* file = win::fopen_replace(name.GetString(), "wb");
   if (file == nullptr) return;
   const std::unique_ptr<char[]> text = TextBuffer(*this, kSavePageTextSize);
   if (!text) {

@@ -2,7 +2,6 @@
 // real main dialog, in a fresh working directory; Send Now against the
 // scripted SMTP server on loopback.
 #include "composer_fixture.h"
-#include "support/file_size_limit.h"
 #include "support/scripted_smtp_server.h"
 
 #include <platform/rt_test_seams.h>
@@ -187,14 +186,32 @@ TEST_F(SaveSendTest, SavingTwiceAsksYesRewritesAndQueuesAgainNoWritesNothing) {
 TEST_F(SaveSendTest, AFileNotWrittenWholeIsReportedAndNotQueued) {
   Type(IDC_COMPOSE_SUBJECT, "FULL DISK");
   SetComposeText(std::string(5000, 'X'));
-  {
-    // No file may grow past 1,000 bytes, as on a disk that fills up.
-    pelmora_test::FileSizeLimit full(1000);
-    ASSERT_TRUE(full.Active());
-    Command(ID_FILE_SAVE_TO_QUEUE);
-  }
+  // The disk fills up after 1,000 bytes.
+  seam::FailFileWritesAfter(1000);
+  Command(ID_FILE_SAVE_TO_QUEUE);
+  seam::FailFileWritesAfter(-1);
   ExpectOneBox("OnBnClickedOk : Cannot open <AutoStartMail/FULL_DISK.txt> file", "Error", MB_OK);
   EXPECT_TRUE(Queue().empty());
+  EXPECT_FALSE(FileExists("AutoStartMail/FULL_DISK.txt"));
+}
+
+TEST_F(SaveSendTest, ARewriteThatFailsLeavesTheQueuedFileWhole) {
+  Type(IDC_COMPOSE_SUBJECT, "FULL DISK");
+  SetComposeText("FIRST VERSION");
+  Command(ID_FILE_SAVE_TO_QUEUE);
+  ExpectNoBox();
+
+  SetComposeText(std::string(5000, 'X'));
+  seam::AnswerNextMessageBox(IDYES);
+  seam::FailFileWritesAfter(1000);
+  Command(ID_FILE_SAVE_TO_QUEUE);
+  seam::FailFileWritesAfter(-1);
+  const auto boxes = seam::TakeMessageBoxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text, "OnBnClickedOk : Cannot open <AutoStartMail/FULL_DISK.txt> file");
+  // The file the queue already names is still the one that was saved.
+  EXPECT_EQ(ReadFile("AutoStartMail/FULL_DISK.txt"), "FIRST VERSION");
+  EXPECT_EQ(Queue(), Lines{"AutoStartMail/FULL_DISK.txt"});
 }
 
 TEST_F(SaveSendTest, ASubjectTooLongForThePathIsCutSoThatThePathFits) {
@@ -439,17 +456,16 @@ TEST_F(SaveSendTest, SavePageAsOfAnEmptyTextMakesAnEmptyFile) {
   ExpectNoBox();
 }
 
-TEST_F(SaveSendTest, SavePageAsSaysSoWhenTheWriteFails) {
-  fs::create_directories(WorkDir() / "Data");
+TEST_F(SaveSendTest, SavePageAsSaysSoWhenTheWriteFailsAndKeepsTheOldFile) {
+  WriteFile("Data/FULL.txt", "OLD CONTENT");
   Type(IDC_COMPOSE_SUBJECT, "FULL");
   SetComposeText(std::string(6000, 'Y'));
   seam::AnswerNextFileDialog({(WorkDir() / "Data/FULL.txt").string()}, "Data");
-  {
-    pelmora_test::FileSizeLimit full(1000);
-    ASSERT_TRUE(full.Active());
-    Command(ID_FILE_SAVE_PAGE_AS);
-  }
+  seam::FailFileWritesAfter(1000);
+  Command(ID_FILE_SAVE_PAGE_AS);
+  seam::FailFileWritesAfter(-1);
   ExpectOneBox("OnFileSavePageAs : Cannot write <FULL.txt> file", "Error", MB_OK);
+  EXPECT_EQ(ReadFile("Data/FULL.txt"), "OLD CONTENT");
   EXPECT_EQ(fs::current_path(), WorkDir());
 }
 
