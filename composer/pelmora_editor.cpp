@@ -139,8 +139,9 @@ void PelmoraEditor::OnClose() {
   const std::vector<std::string> lines =
       EditorSettingsLines(from.data(), to.data(), subject.data(), items, toListed);
 
-  // A file that cannot be written is not reported.
-  if (win::FILE* file = win::fopen(kEditorSettingsFileName, "w")) {
+  // A file that cannot be written is not reported; it is replaced whole or
+  // not at all, so a failed save leaves the old values for the next composer.
+  if (win::FILE* file = win::fopen_replace(kEditorSettingsFileName, "w")) {
     for (const std::string& line : lines) win::fprintf(file, "%s\n", line.c_str());
     win::fclose(file);
   }

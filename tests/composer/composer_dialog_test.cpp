@@ -3,6 +3,7 @@
 // it is closed, Escape, the Edit menu and Quit.
 #include "composer_fixture.h"
 
+#include <platform/rt_test_seams.h>
 #include <platform/test_seams.h>
 
 #include <gtest/gtest.h>
@@ -223,6 +224,19 @@ TEST_F(ComposerDialogTest, EscapeHidesWithoutSavingAndTheNextComposerHasTheSaved
   EXPECT_EQ(ReadFile("Vantrel.INI"), saved);
   PelmoraEditor& next = OpenComposer();
   EXPECT_EQ(From(next), "K1ABC");
+}
+
+TEST_F(ComposerDialogTest, ASaveThatFailsLeavesTheOldSettingsFileAndStillHides) {
+  const std::string saved = "K1ABC\r\nNEWS\r\nHELLO\r\nNEWS\r\n";
+  WriteFile("Vantrel.INI", saved);
+  PelmoraEditor& editor = OpenComposer();
+  seam::Type(editor.m_hWnd, IDC_COMPOSE_FROM, "changed");
+  seam::FailFileWritesAfter(3);  // the disk fills up inside the first line
+  seam::PressCloseBox(editor.m_hWnd);
+  seam::ProcessPending();
+  seam::FailFileWritesAfter(-1);
+  EXPECT_FALSE(editor.IsWindowVisible());
+  EXPECT_EQ(ReadFile("Vantrel.INI"), saved);
 }
 
 TEST_F(ComposerDialogTest, TwoComposersClosedInTurnLeaveTheValuesOfTheLastClosed) {
