@@ -17,11 +17,8 @@ const StringResource kStrings[] = {
 const ResourceTable& PelmoraResources() {
   // Built on first use, after every template of the other files exists.
   static const DialogTemplate dialogs[] = {
-      kAboutDialogTemplate,
-      kMainDialogTemplate,
-      kEditorDialogTemplate,
-      kSearchBadWordsTemplate,
-      kPictureDialogTemplate,
+      kAboutDialogTemplate,    kMainDialogTemplate,    kEditorDialogTemplate,
+      kSearchBadWordsTemplate, kPictureDialogTemplate,
   };
   static const MenuTemplate menus[] = {
       kMainMenuTemplate,

@@ -205,8 +205,8 @@ BOOL GetTextMetricsA(HDC dc, TEXTMETRICA* metrics) {
   metrics->tmStruckOut = font.lfStrikeOut;
   // GDI's bit says "variable pitch" despite its name.
   const bool fixed = cell.maxWidth == cell.averageWidth;
-  metrics->tmPitchAndFamily =
-      static_cast<BYTE>((font.lfPitchAndFamily & 0xF0) | TMPF_TRUETYPE | TMPF_VECTOR | (fixed ? 0 : TMPF_FIXED_PITCH));
+  metrics->tmPitchAndFamily = static_cast<BYTE>((font.lfPitchAndFamily & 0xF0) | TMPF_TRUETYPE | TMPF_VECTOR |
+                                                (fixed ? 0 : TMPF_FIXED_PITCH));
   metrics->tmCharSet = font.lfCharSet;
   p->Note(p->Call("GetTextMetricsA"));
   return TRUE;
