@@ -73,4 +73,5 @@ void seam::SetDialogGuardLimit(int milliseconds) {
 void seam::ClearDialogScripts() {
   filedlg::ClearScripts();
   msgbox::ClearScripts();
+  printdlg::ClearScripts();
 }

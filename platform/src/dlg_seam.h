@@ -99,3 +99,6 @@ void ClearScripts();
 namespace msgbox {
 void ClearScripts();
 }
+namespace printdlg {
+void ClearScripts();
+}

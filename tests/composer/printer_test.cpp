@@ -2,6 +2,7 @@
 // of several resolutions and line heights.
 #include "composer/print_layout.h"
 #include "composer/printer.h"
+#include "printed_pages.h"
 
 #include <platform/gdi_test_seams.h>
 
@@ -36,28 +37,8 @@ TEST(PrintLayout, MarginsHeaderRuleAndPageEndFollowTheDevice) {
   EXPECT_EQ(print_layout::DrawnPart("A"), "A");
 }
 
-// What one page of a job drew.
-struct PrintedPage {
-  std::vector<GdiCall> header;  // the two header texts
-  std::vector<GdiCall> lines;   // the body lines
-  std::vector<GdiCall> rules;   // LineTo calls
-  std::vector<GdiCall> moves;   // MoveTo calls
-};
-
-std::vector<PrintedPage> Pages(const std::vector<GdiCall>& calls) {
-  std::vector<PrintedPage> pages;
-  bool inHeader = false;
-  for (const GdiCall& call : calls) {
-    if (call.call == "StartPage") pages.emplace_back();
-    if (pages.empty()) continue;
-    if (call.call == "SaveDC") inHeader = true;
-    if (call.call == "RestoreDC") inHeader = false;
-    if (call.call == "TextOut") (inHeader ? pages.back().header : pages.back().lines).push_back(call);
-    if (call.call == "LineTo") pages.back().rules.push_back(call);
-    if (call.call == "MoveTo") pages.back().moves.push_back(call);
-  }
-  return pages;
-}
+using composer_test::Pages;
+using composer_test::PrintedPage;
 
 class PrinterJob : public ::testing::Test {
  protected:

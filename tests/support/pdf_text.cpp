@@ -1,5 +1,6 @@
 #include "support/pdf_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <regex>
@@ -33,8 +34,15 @@ std::string Run(const std::string& command) {
 std::string PdfPages::PageText(int n) const {
   std::string text;
   if (n < 1 || n > static_cast<int>(pages.size())) return text;
+  // In the order of the paper, top to bottom and left to right: pdftotext
+  // reads columns of words apart, such as labels above each other.
+  std::vector<PdfWord> words = pages[static_cast<std::size_t>(n - 1)];
+  std::stable_sort(words.begin(), words.end(), [](const PdfWord& a, const PdfWord& b) {
+    if (std::fabs(a.yMin - b.yMin) >= 0.5) return a.yMin < b.yMin;
+    return a.xMin < b.xMin;
+  });
   double lineY = -1.0;
-  for (const PdfWord& word : pages[static_cast<std::size_t>(n - 1)]) {
+  for (const PdfWord& word : words) {
     if (!text.empty()) text += std::fabs(word.yMin - lineY) < 0.5 ? " " : "\n";
     text += word.text;
     lineY = word.yMin;

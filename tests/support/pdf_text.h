@@ -16,7 +16,8 @@ struct PdfWord {
 struct PdfPages {
   bool read = false;  // pdftotext ran and gave a document
   std::vector<std::vector<PdfWord>> pages;
-  // The words of page `n` (1-based) joined by blanks, one line per text line.
+  // The words of page `n` (1-based) as they stand on paper: joined by blanks,
+  // one line per text line, top to bottom.
   std::string PageText(int n) const;
 };
 

@@ -58,3 +58,56 @@ class CFileDialog : public CDialog {
   std::string m_chosenName;
   std::string m_chosenPath;
 };
+
+// ------------------------------------------------------------ print dialog
+
+inline constexpr DWORD PD_ALLPAGES = 0x00000000;
+inline constexpr DWORD PD_SELECTION = 0x00000001;
+inline constexpr DWORD PD_PAGENUMS = 0x00000002;
+inline constexpr DWORD PD_NOSELECTION = 0x00000004;
+inline constexpr DWORD PD_NOPAGENUMS = 0x00000008;
+inline constexpr DWORD PD_COLLATE = 0x00000010;
+inline constexpr DWORD PD_PRINTTOFILE = 0x00000020;
+inline constexpr DWORD PD_PRINTSETUP = 0x00000040;
+inline constexpr DWORD PD_RETURNDC = 0x00000100;
+inline constexpr DWORD PD_USEDEVMODECOPIES = 0x00040000;
+inline constexpr DWORD PD_DISABLEPRINTTOFILE = 0x00080000;
+inline constexpr DWORD PD_HIDEPRINTTOFILE = 0x00100000;
+
+// The parts of the Windows PRINTDLG record that callers set and read.
+struct PRINTDLGA {
+  HWND hwndOwner = nullptr;
+  // With PD_RETURNDC, after OK: a printer context for the chosen printer and
+  // settings. It belongs to the caller, who deletes it with DeleteDC.
+  HDC hDC = nullptr;
+  DWORD Flags = 0;
+  WORD nFromPage = 0;
+  WORD nToPage = 0;
+  WORD nMinPage = 0;
+  WORD nMaxPage = 0;
+  WORD nCopies = 1;  // the copies asked for (with PD_USEDEVMODECOPIES the printer makes them)
+};
+using PRINTDLG = PRINTDLGA;
+
+class CPrintDialog : public CDialog {
+ public:
+  // printSetupOnly: the printer setup dialog instead of the print dialog.
+  explicit CPrintDialog(BOOL printSetupOnly,
+                        DWORD flags = PD_ALLPAGES | PD_USEDEVMODECOPIES | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE |
+                                      PD_NOSELECTION,
+                        CWnd* parent = nullptr);
+  ~CPrintDialog() override;
+
+  // IDOK or IDCANCEL. Qt's print dialog offers the system's printers and
+  // printing to a PDF file; after OK with PD_RETURNDC, m_pd.hDC holds the
+  // chosen printer's context. Printing to a file stays offered even with
+  // PD_HIDEPRINTTOFILE, as a PDF file may be the only printer there is.
+  INT_PTR DoModal() override;
+  HDC GetPrinterDC() const { return m_pd.hDC; }
+  BOOL PrintSelection() const { return (m_pd.Flags & PD_SELECTION) != 0; }
+  BOOL PrintAll() const { return (m_pd.Flags & (PD_SELECTION | PD_PAGENUMS)) == 0; }
+  int GetCopies() const { return m_pd.nCopies; }
+
+  PRINTDLGA m_pd;
+  BOOL m_bPrintSetupOnly;
+};

@@ -37,6 +37,7 @@
 struct ResourceTable;
 class QFileDialog;
 class QMessageBox;
+class QPrintDialog;
 
 namespace seam {
 
@@ -50,8 +51,8 @@ void StartApplication(const ResourceTable* resources);
 void SetTestMode(bool on);
 
 // ---- common dialogs: the presenter seam ----
-// Every common dialog (message boxes, the open and save file dialogs; the
-// print dialog joins the same way) asks through one seam: the dialog builds a
+// Every common dialog (message boxes, the open and save file dialogs, the
+// print dialog) asks through one seam: the dialog builds a
 // request of what it would ask the operator (the structs below) and hands it
 // to a presenter, which gives the answer; DoModal / MessageBoxA only build
 // the request and apply the answer, with no test-mode branch of their own.
@@ -136,6 +137,36 @@ void CancelNextFileDialog(std::string browseTo = {});
 // buttons do). Browsing in it moves the working directory.
 void PresentNextFileDialogWithQt(std::function<void(QFileDialog&)> whenShown);
 std::vector<FileDialogRecord> TakeFileDialogs();
+
+// ---- print dialogs ----
+// What a print dialog asks (from CPrintDialog and its PRINTDLGA).
+struct PrintDialogRequest {
+  HWND owner = nullptr;
+  DWORD flags = 0;  // PD_* bits as given
+  bool setupOnly = false;
+};
+using PrintDialogRecord = PrintDialogRequest;
+// The operator's answer: OK with the chosen printer's context (given only
+// when the request has PD_RETURNDC), the range chosen (PD_SELECTION or
+// PD_PAGENUMS, else all pages) and the copies; or Cancel.
+struct PrintDialogAnswer {
+  bool ok = false;
+  HDC dc = nullptr;
+  DWORD range = 0;
+  int copies = 1;
+};
+// The next print dialog ends with OK on the printer of `dc` (a context from
+// MakeRecordingDC or MakePdfDC, gdi_test_seams.h); the dialog hands it on
+// with PD_RETURNDC and deletes it otherwise. `range`: PD_SELECTION when the
+// operator chose the selection.
+void AnswerNextPrintDialog(HDC dc, DWORD range = 0);
+// The next print dialog ends with Cancel. Without a queued answer a print
+// dialog is cancelled.
+void CancelNextPrintDialog();
+// The next print dialog is Qt's real one, set up from the request;
+// `whenShown` runs as soon as it is shown and ends it (accept() or reject()).
+void PresentNextPrintDialogWithQt(std::function<void(QPrintDialog&)> whenShown);
+std::vector<PrintDialogRecord> TakePrintDialogs();
 
 // ---- driving windows (all synchronous unless named Post...) ----
 // A click on control `id` of `dialog`, as the mouse gives it: check boxes

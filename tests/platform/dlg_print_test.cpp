@@ -1,0 +1,136 @@
+// The print dialog: what it was asked, the answer in its record, the printer
+// context it hands over, and Qt's real dialog printing to a PDF file.
+#include "rt_test_util.h"
+#include "support/pdf_text.h"
+#include "support/qt_print_dialog.h"
+
+#include <platform/commdlg.h>
+#include <platform/gdi.h>
+#include <platform/gdi_test_seams.h>
+#include <platform/test_seams.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QPrintDialog>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The composer's print command asks for these.
+constexpr DWORD kComposerFlags =
+    PD_ALLPAGES | PD_NOPAGENUMS | PD_RETURNDC | PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE;
+
+class PrintDialogTest : public rt_test::TempDirTest {
+ protected:
+  static void SetUpTestSuite() { seam::StartApplication(nullptr); }
+  void SetUp() override {
+    TempDirTest::SetUp();
+    seam::TakePrintDialogs();
+    seam::TakeGdiCalls();
+  }
+  void TearDown() override {
+    seam::ClearDialogScripts();
+    seam::SetDialogGuardLimit(0);
+    TempDirTest::TearDown();
+  }
+};
+
+TEST_F(PrintDialogTest, WithoutAnAnswerTheDialogIsCancelledAndGivesNoContext) {
+  CPrintDialog dialog(FALSE, kComposerFlags, nullptr);
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(dialog.m_pd.hDC, nullptr);
+  const auto asked = seam::TakePrintDialogs();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].flags, kComposerFlags);
+  EXPECT_EQ(asked[0].owner, nullptr);
+  EXPECT_FALSE(asked[0].setupOnly);
+
+  seam::CancelNextPrintDialog();
+  CPrintDialog again(FALSE, kComposerFlags, nullptr);
+  EXPECT_EQ(again.DoModal(), IDCANCEL);
+  EXPECT_EQ(again.GetPrinterDC(), nullptr);
+}
+
+TEST_F(PrintDialogTest, OkHandsOverThePrinterContextAndTheRangeChosen) {
+  seam::PrinterValues printer;
+  printer.dotsPerInchX = 300;
+  HDC given = seam::MakeRecordingDC(printer);
+  seam::AnswerNextPrintDialog(given, PD_SELECTION);
+  CPrintDialog dialog(FALSE, kComposerFlags, nullptr);
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.m_pd.hDC, given);
+  EXPECT_TRUE(dialog.PrintSelection());
+  EXPECT_FALSE(dialog.PrintAll());
+  EXPECT_EQ(GetDeviceCaps(dialog.m_pd.hDC, LOGPIXELSX), 300);
+  EXPECT_TRUE(DeleteDC(dialog.m_pd.hDC));
+
+  // Without PD_RETURNDC the caller gets no context (the dialog frees it).
+  seam::AnswerNextPrintDialog(seam::MakeRecordingDC());
+  CPrintDialog noContext(FALSE, kComposerFlags & ~PD_RETURNDC, nullptr);
+  ASSERT_EQ(noContext.DoModal(), IDOK);
+  EXPECT_EQ(noContext.m_pd.hDC, nullptr);
+  EXPECT_TRUE(noContext.PrintAll());
+}
+
+// Qt's dialog as the operator meets it: the selection offered beside all
+// pages, no page ranges, printing to a PDF file; the context it gives prints
+// into the file named.
+TEST_F(PrintDialogTest, QtsDialogPrintsToTheChosenPdfFile) {
+  const std::string path = (Dir() / "out.pdf").string();
+  bool shown = false;
+  seam::PresentNextPrintDialogWithQt([&](QPrintDialog& print) {
+    shown = true;
+    EXPECT_TRUE(print.isVisible());
+    EXPECT_TRUE(print.testOption(QAbstractPrintDialog::PrintSelection));
+    EXPECT_FALSE(print.testOption(QAbstractPrintDialog::PrintPageRange));
+    EXPECT_TRUE(print.testOption(QAbstractPrintDialog::PrintToFile));
+    EXPECT_EQ(print.printRange(), QAbstractPrintDialog::AllPages);
+    pelmora_test::PrintToPdfFile(print, path);
+  });
+  CPrintDialog dialog(FALSE, kComposerFlags, nullptr);
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(dialog.PrintAll());
+  ASSERT_NE(dialog.m_pd.hDC, nullptr);
+
+  CDC dc;
+  dc.Attach(dialog.m_pd.hDC);
+  EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 600) << "a printer's usual resolution";
+  EXPECT_GT(dc.GetDeviceCaps(HORZRES), 4000);
+  DOCINFOA info{};
+  info.lpszDocName = "job";
+  ASSERT_GT(dc.StartDoc(&info), 0);
+  dc.StartPage();
+  dc.TextOut(300, 300, CString("PRINTED THROUGH THE DIALOG"));
+  dc.EndPage();
+  dc.EndDoc();
+  EXPECT_TRUE(dc.DeleteDC());
+
+  const pelmora_test::PdfPages pdf = pelmora_test::ReadPdf(path);
+  ASSERT_TRUE(pdf.read);
+  ASSERT_EQ(pdf.pages.size(), 1u);
+  EXPECT_NE(pdf.PageText(1).find("PRINTED THROUGH THE DIALOG"), std::string::npos) << pdf.PageText(1);
+}
+
+TEST_F(PrintDialogTest, CancelInQtsDialogGivesNoContext) {
+  seam::PresentNextPrintDialogWithQt([](QPrintDialog& print) { print.reject(); });
+  CPrintDialog dialog(FALSE, kComposerFlags, nullptr);
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(dialog.m_pd.hDC, nullptr);
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    EXPECT_FALSE(qobject_cast<QDialog*>(top) != nullptr && top->isVisible());
+  }
+}
+
+TEST_F(PrintDialogTest, QtsDialogLeftOpenIsClosedByTheGuard) {
+  seam::SetDialogGuardLimit(300);
+  seam::PresentNextPrintDialogWithQt([](QPrintDialog&) {});  // the test forgets to end it
+  CPrintDialog dialog(FALSE, kComposerFlags, nullptr);
+  EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  EXPECT_EQ(dialog.m_pd.hDC, nullptr);
+}
+
+}  // namespace
