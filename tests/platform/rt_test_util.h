@@ -4,17 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
+#include <optional>
 #include <string>
 
 #include "platform/crt.h"
 #include "platform/rt_test_seams.h"
 #include "platform/winsock.h"
+#include "support/temp_folder.h"
 
 namespace rt_test {
 
@@ -28,35 +27,22 @@ inline void WriteFileBytes(const std::filesystem::path& path, const std::string&
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// Makes a fresh folder, makes it the working directory for the test, and puts
-// the old working directory and every seam back afterwards.
+// A fresh temporary working directory for each test; the old working
+// directory and every seam come back afterwards.
 class TempDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    // Test programs may run side by side: the stamp, a random number and a
-    // counter keep their folders apart.
-    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    std::random_device random;
-    m_oldDir = std::filesystem::current_path();
-    m_dir =
-        std::filesystem::temp_directory_path() / ("pelmora_rt_" + std::to_string(stamp) + "_" +
-                                                  std::to_string(random()) + "_" + std::to_string(counter++));
-    std::filesystem::create_directories(m_dir);
-    m_dir = std::filesystem::canonical(m_dir);
-    std::filesystem::current_path(m_dir);
+    m_workDir.emplace("pelmora-rt");
+    ASSERT_FALSE(Dir().empty());
   }
   void TearDown() override {
     seam::ResetRuntimeSeams();
-    std::error_code ec;
-    std::filesystem::current_path(m_oldDir, ec);
-    std::filesystem::remove_all(m_dir, ec);
+    m_workDir.reset();
   }
-  const std::filesystem::path& Dir() const { return m_dir; }
+  const std::filesystem::path& Dir() const { return m_workDir->Path(); }
 
  private:
-  std::filesystem::path m_oldDir;
-  std::filesystem::path m_dir;
+  std::optional<pelmora_test::TempWorkingDirectory> m_workDir;
 };
 
 // A temporary working directory with Windows Sockets 2.2 started; every

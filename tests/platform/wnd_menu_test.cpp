@@ -2,6 +2,8 @@
 // window, the application name and CString.
 #include "wnd_test_support.h"
 
+#include "support/temp_folder.h"
+
 #include <platform/afxwin.h>
 
 #include <filesystem>
@@ -207,11 +209,11 @@ TEST_F(PaintTest, AMinimisedWindowDrawsItsIconInTheMiddle) {
 TEST_F(PaintTest, AScreenshotOfAWindowIsAPngFile) {
   MenuDialog dialog;
   ASSERT_TRUE(dialog.Create(kMenuDialog));
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / "wnd_menu_test_screenshot.png";
-  std::filesystem::remove(path);
+  const pelmora_test::TempFolder folder("pelmora-screenshot");
+  ASSERT_FALSE(folder.Path().empty());
+  const std::filesystem::path path = folder.Path() / "screenshot.png";
   ASSERT_TRUE(seam::SaveScreenshot(dialog.m_hWnd, path.string()));
   EXPECT_GT(std::filesystem::file_size(path), 0u);
-  std::filesystem::remove(path);
 }
 
 // ---------------------------------------------------------------- CString

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <sstream>
 #include <system_error>
 
@@ -20,29 +19,9 @@ namespace fs = std::filesystem;
 
 namespace pelmora_test {
 
-namespace {
-
-fs::path MakeUniqueDirectory() {
-  std::random_device random;
-  std::error_code error;
-  const fs::path base = fs::temp_directory_path(error);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const fs::path candidate =
-        base / ("pelmora-test-" + std::to_string(random()) + "-" + std::to_string(attempt));
-    if (fs::create_directory(candidate, error)) return candidate;
-  }
-  ADD_FAILURE() << "cannot make a temporary working directory";
-  return {};
-}
-
-}  // namespace
-
 void MainDialogFixture::SetUp() {
-  std::error_code error;
-  m_previousDir = fs::current_path(error);
-  m_workDir = MakeUniqueDirectory();
-  fs::current_path(m_workDir, error);
-  ASSERT_FALSE(error) << "cannot enter " << m_workDir;
+  m_workDir.emplace();
+  ASSERT_FALSE(WorkDir().empty());
 
   seam::StartApplication(&PelmoraResources());
   seam::SetTestMode(true);
@@ -71,18 +50,13 @@ void MainDialogFixture::TearDown() {
   seam::ResetRuntimeSeams();
   g_mainDlg = nullptr;
   g_editor = nullptr;
-  std::error_code error;
-  fs::current_path(m_previousDir, error);
-  if (!m_workDir.empty()) {
-    fs::permissions(m_workDir, fs::perms::owner_all, fs::perm_options::add, error);
-    fs::remove_all(m_workDir, error);
-  }
+  m_workDir.reset();
 }
 
 // ---- files ----
 
 std::string MainDialogFixture::WriteFile(const std::string& relativePath, const std::string& bytes) const {
-  const fs::path path = m_workDir / relativePath;
+  const fs::path path = WorkDir() / relativePath;
   std::error_code error;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -101,11 +75,11 @@ void MainDialogFixture::WriteLines(const std::string& relativePath,
 
 bool MainDialogFixture::FileExists(const std::string& relativePath) const {
   std::error_code error;
-  return fs::exists(m_workDir / relativePath, error);
+  return fs::exists(WorkDir() / relativePath, error);
 }
 
 std::string MainDialogFixture::ReadFile(const std::string& relativePath) const {
-  std::ifstream in(m_workDir / relativePath, std::ios::binary);
+  std::ifstream in(WorkDir() / relativePath, std::ios::binary);
   if (!in) return {};
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }

@@ -50,8 +50,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "temp_folder.h"
 
 class CPelmoraDlg;
 
@@ -73,7 +76,7 @@ class MainDialogFixture : public ::testing::Test {
   virtual void PrepareWorkingDirectory() {}
 
   // ---- the working directory ----
-  const std::filesystem::path& WorkDir() const { return m_workDir; }
+  const std::filesystem::path& WorkDir() const { return m_workDir->Path(); }
   // Writes the bytes as given (write "\r\n" for Windows line ends), making
   // the folders of the path; returns the file's full path.
   std::string WriteFile(const std::string& relativePath, const std::string& bytes) const;
@@ -124,8 +127,7 @@ class MainDialogFixture : public ::testing::Test {
 
  private:
   DialogAtSetUp m_dialogAtSetUp;
-  std::filesystem::path m_previousDir;
-  std::filesystem::path m_workDir;
+  std::optional<TempWorkingDirectory> m_workDir;
   std::unique_ptr<CPelmoraDlg> m_dialog;
 };
 

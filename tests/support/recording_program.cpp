@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <random>
 #include <system_error>
 #include <thread>
 
@@ -26,39 +25,27 @@ std::vector<std::string> ReadArguments(const fs::path& file) {
 
 }  // namespace
 
-RecordingPrograms::RecordingPrograms() {
-  std::random_device random;
-  std::error_code error;
-  const fs::path base = fs::temp_directory_path(error);
-  for (int attempt = 0; attempt < 100 && m_folder.empty(); ++attempt) {
-    const fs::path candidate =
-        base / ("pelmora-programs-" + std::to_string(random()) + "-" + std::to_string(attempt));
-    if (fs::create_directory(candidate, error)) m_folder = candidate;
-  }
-  if (m_folder.empty()) {
-    ADD_FAILURE() << "cannot make a folder for the recording programs";
-    return;
-  }
+RecordingPrograms::RecordingPrograms() : m_folder("pelmora-programs") {
+  if (m_folder.Path().empty()) return;
   if (const char* path = std::getenv("PATH")) {
     m_hadPath = true;
     m_savedPath = path;
   }
-  setenv("PATH", m_folder.c_str(), 1);
+  setenv("PATH", m_folder.Path().c_str(), 1);
 }
 
 RecordingPrograms::~RecordingPrograms() {
+  if (m_folder.Path().empty()) return;  // PATH was never changed
   if (m_hadPath) {
     setenv("PATH", m_savedPath.c_str(), 1);
   } else {
     unsetenv("PATH");
   }
-  std::error_code error;
-  if (!m_folder.empty()) fs::remove_all(m_folder, error);
 }
 
 void RecordingPrograms::Install(const std::string& name) {
-  const fs::path program = m_folder / name;
-  const fs::path records = m_folder / (name + ".records");
+  const fs::path program = m_folder.Path() / name;
+  const fs::path records = m_folder.Path() / (name + ".records");
   std::error_code error;
   fs::create_directories(records, error);
   // Written to a temporary name first, so a record is complete when it appears.
@@ -76,7 +63,7 @@ void RecordingPrograms::Install(const std::string& name) {
 std::vector<std::vector<std::string>> RecordingPrograms::Starts(const std::string& name) const {
   std::vector<std::vector<std::string>> starts;
   std::error_code error;
-  const fs::path records = m_folder / (name + ".records");
+  const fs::path records = m_folder.Path() / (name + ".records");
   for (fs::directory_iterator it(records, error), end; !error && it != end; it.increment(error)) {
     if (it->path().extension() == ".done") starts.push_back(ReadArguments(it->path()));
   }

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_folder.h"
+
 namespace pelmora_test {
 
 class RecordingPrograms {
@@ -29,7 +31,7 @@ class RecordingPrograms {
                                                       std::chrono::milliseconds timeout) const;
 
  private:
-  std::filesystem::path m_folder;
+  TempFolder m_folder;
   std::string m_savedPath;
   bool m_hadPath = false;
 };

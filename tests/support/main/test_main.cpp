@@ -11,18 +11,19 @@
 #include <string>
 #include <system_error>
 
+#include "support/temp_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
 fs::path IsolateUserFolders() {
-  std::error_code error;
-  std::string pattern = (fs::temp_directory_path(error) / "pelmora-home-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
+  const fs::path root = pelmora_test::MakeTempFolder("pelmora-home");
+  if (root.empty()) {
     std::perror("test main: cannot make a temporary home folder");
     std::exit(2);
   }
-  const fs::path root = fs::canonical(pattern);
+  std::error_code error;
   const struct {
     const char* variable;
     const char* folder;
@@ -50,7 +51,6 @@ int main(int argc, char** argv) {
   const fs::path home = IsolateUserFolders();
   ::testing::InitGoogleTest(&argc, argv);
   const int result = RUN_ALL_TESTS();
-  std::error_code error;
-  fs::remove_all(home, error);
+  pelmora_test::RemoveTempFolder(home);
   return result;
 }
