@@ -3,6 +3,7 @@
 // programs and the advanced fields.
 #include "app/pelmora_dlg.h"
 #include "res/resource.h"
+#include "support/expect_box.h"
 #include "support/main_dialog_fixture.h"
 #include "support/recording_program.h"
 
@@ -21,6 +22,7 @@
 namespace {
 
 using Lines = std::vector<std::string>;
+using pelmora_test::ExpectBox;
 using pelmora_test::MainDialogFixture;
 using pelmora_test::RecordingPrograms;
 using namespace std::chrono_literals;
@@ -165,12 +167,8 @@ TEST_F(QueueTest, OpenFileUsingWithNothingToOpen) {
     if (!emptyQueue) Fill({"/q/a.txt"});  // queued but not selected
     for (UINT id : {ID_OPEN_NOTEPAD, ID_OPEN_WORDPAD, ID_OPEN_HEX_EDITOR}) {
       seam::ChooseMenuCommand(Window(), id);
-      const auto boxes = seam::TakeMessageBoxes();
-      ASSERT_EQ(boxes.size(), 1u) << id;
-      EXPECT_EQ(boxes[0].text, "Nothing to open, please select a file first");
-      EXPECT_EQ(boxes[0].caption, "Nothing to do");
-      EXPECT_EQ(boxes[0].type, MB_OK);
-      EXPECT_EQ(boxes[0].owner, Window());
+      SCOPED_TRACE(id);
+      ExpectBox("Nothing to open, please select a file first", "Nothing to do", MB_OK, Window());
     }
   }
   std::this_thread::sleep_for(kNoStartWait);
@@ -200,9 +198,7 @@ TEST_F(QueueTest, OpenFileUsingStartsTheProgramOncePerSelectedFileWithItsPathAsO
     // Every start succeeded: no item is selected any more.
     EXPECT_TRUE(seam::SelectedListItems(Window(), IDC_QUEUE).empty());
     seam::ChooseMenuCommand(Window(), way.id);
-    const auto boxes = seam::TakeMessageBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, "Nothing to open, please select a file first");
+    ExpectBox("Nothing to open, please select a file first", "Nothing to do", MB_OK, Window());
   }
 }
 
@@ -213,11 +209,8 @@ TEST_F(QueueTest, AProgramThatIsNotFoundIsReportedOnceAndTheSelectionStays) {
   seam::SelectListItem(Window(), IDC_QUEUE, 2, true);
   for (UINT id : {ID_OPEN_HEX_EDITOR, ID_OPEN_NOTEPAD, ID_OPEN_WORDPAD}) {
     seam::ChooseMenuCommand(Window(), id);
-    const auto boxes = seam::TakeMessageBoxes();
-    ASSERT_EQ(boxes.size(), 1u) << id;
-    EXPECT_EQ(boxes[0].text, "Application not found");
-    EXPECT_EQ(boxes[0].caption, "Not a Nice Day");
-    EXPECT_EQ(boxes[0].type, MB_OK);
+    SCOPED_TRACE(id);
+    ExpectBox("Application not found", "Not a Nice Day", MB_OK);
     EXPECT_EQ(seam::SelectedListItems(Window(), IDC_QUEUE), (std::vector<int>{0, 2})) << id;
   }
 }

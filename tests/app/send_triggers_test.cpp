@@ -3,7 +3,7 @@
 // by the test.
 #include "app/pelmora_dlg.h"
 #include "res/resource.h"
-#include "app/pelmora_dlg.h"
+#include "support/expect_box.h"
 #include "support/main_dialog_fixture.h"
 #include "support/scripted_smtp_server.h"
 
@@ -223,11 +223,7 @@ TEST_F(SendTriggerTest, NoBodyStopsMeteredMailAtItsFirstTickAndTheCountIsReloade
   bool timerRunningDuringBox = false;
   seam::WhileNextMessageBoxOpen([&]() { timerRunningDuringBox = seam::IsTimerRunning(Window(), 1); });
   Tick();
-  const auto boxes = seam::TakeMessageBoxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, kRefusal);
-  EXPECT_EQ(boxes[0].caption, "Incorrect MailFrom Address");
-  EXPECT_EQ(boxes[0].type, MB_OK | MB_ICONEXCLAMATION);
+  pelmora_test::ExpectBox(kRefusal, "Incorrect MailFrom Address", MB_OK | MB_ICONEXCLAMATION);
   EXPECT_TRUE(timerRunningDuringBox);
   EXPECT_EQ(IsDlgButtonChecked(Window(), IDC_START_METERED), static_cast<UINT>(BST_UNCHECKED));
   EXPECT_EQ(Countdown(), "Disabled");

@@ -4,6 +4,7 @@
 #include "app/pelmora_app.h"
 #include "app/pelmora_dlg.h"
 #include "res/resource.h"
+#include "support/expect_box.h"
 #include "support/main_dialog_fixture.h"
 
 #include <platform/rt_test_seams.h>
@@ -19,6 +20,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using pelmora_test::DialogAtSetUp;
+using pelmora_test::ExpectBox;
 using pelmora_test::MainDialogFixture;
 
 constexpr char kStarted[] = "********** Application Started **********";
@@ -216,11 +218,7 @@ TEST_F(StartTest, CloseAnsweredYesWritesTheSettingsAndTheNextStartRestoresThem) 
   });
   EXPECT_EQ(result, IDCANCEL);
 
-  const auto boxes = seam::TakeMessageBoxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, kQuestion);
-  EXPECT_EQ(boxes[0].caption, kCloseCaption);
-  EXPECT_EQ(boxes[0].type, MB_YESNO);
+  ExpectBox(kQuestion, kCloseCaption, MB_YESNO);
 
   EXPECT_EQ(ReadFile("Pelmora.INI"),
             "Ombrel\r\nmail.ombrel.test\r\n" + subject255 +
@@ -269,9 +267,8 @@ TEST_F(StartTest, AltF4AndTheSystemMenusCloseAskFirst) {
         seam::ChooseSystemCommand(dlg.m_hWnd, SC_CLOSE);
       }
     });
-    const auto boxes = seam::TakeMessageBoxes();
-    ASSERT_EQ(boxes.size(), 1u) << way;
-    EXPECT_EQ(boxes[0].text, kQuestion);
+    SCOPED_TRACE(way);
+    ExpectBox(kQuestion, kCloseCaption, MB_YESNO);
   }
   EXPECT_FALSE(FileExists("Pelmora.INI"));
 }
@@ -304,9 +301,8 @@ TEST_F(StartTest, EnterStartsASendAndTheWindowStaysOpen) {
   EXPECT_TRUE(focusOnSendMail);
   EXPECT_TRUE(stillRunning);
   // The start-up sender "NoBody" is refused by the session that Enter started.
-  const auto boxes = seam::TakeMessageBoxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Mail From \"NoBody\" is not allowed, please change");
+  ExpectBox("Mail From \"NoBody\" is not allowed, please change", "Incorrect MailFrom Address",
+            MB_OK | MB_ICONEXCLAMATION);
 }
 
 TEST_F(StartTest, AboutFromTheSystemMenuAndFromHelp) {
@@ -397,11 +393,7 @@ class ApplicationTest : public MainDialogFixture {
 TEST_F(ApplicationTest, SocketStartUpFailureShowsOneBoxAndNothingElse) {
   seam::FailNextWsaStartup(10091);
   EXPECT_FALSE(theApp.InitInstance());
-  const auto boxes = seam::TakeMessageBoxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Windows sockets initialization failed.");
-  EXPECT_EQ(boxes[0].type & MB_TYPEMASK, MB_OK);
-  EXPECT_EQ(boxes[0].caption, AfxGetAppName());
+  ExpectBox("Windows sockets initialization failed.", AfxGetAppName(), MB_OK);
   EXPECT_EQ(g_mainDlg, nullptr);
   EXPECT_TRUE(seam::TopLevelWindows().empty());
   EXPECT_TRUE(std::filesystem::is_empty(WorkDir()));

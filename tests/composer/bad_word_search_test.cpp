@@ -5,6 +5,7 @@
 #include "composer/bad_words.h"
 #include "bad_word_slots.h"
 #include "composer_fixture.h"
+#include "support/expect_box.h"
 
 #include <platform/test_seams.h>
 
@@ -97,12 +98,7 @@ TEST_F(BadWordSearchTest, AnEmptyTextSaysNoBadWordsFound) {
   SetMessage(editor, "");
   Search(editor);
   EXPECT_TRUE(m_prompts.empty());
-  const std::vector<seam::MessageBoxRecord> boxes = seam::TakeMessageBoxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "No bad words found");
-  EXPECT_EQ(boxes[0].caption, "Bad Word Search Results");
-  EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK));
-  EXPECT_EQ(boxes[0].owner, editor.m_hWnd);
+  pelmora_test::ExpectBox("No bad words found", "Bad Word Search Results", MB_OK, editor.m_hWnd);
 }
 
 TEST_F(BadWordSearchTest, ABadWordAtPositionZeroIsSelectedFromZero) {

@@ -2,6 +2,7 @@
 // it shows when it opens, with and without Vantrel.INI, what it writes when
 // it is closed, Escape, the Edit menu and Quit.
 #include "composer_fixture.h"
+#include "support/expect_box.h"
 
 #include <platform/rt_test_seams.h>
 #include <platform/test_seams.h>
@@ -329,12 +330,7 @@ TEST_F(ComposerDialogTest, QuitShowsItsBoxAndChangesNothing) {
   PelmoraEditor& editor = OpenComposer();
   seam::Type(editor.m_hWnd, IDC_COMPOSE_MAIL, "kept");
   seam::ChooseMenuCommand(editor.m_hWnd, ID_FILE_QUIT);
-  const auto boxes = seam::TakeMessageBoxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "OnFileQuit");
-  EXPECT_EQ(boxes[0].caption, "Menu Select");
-  EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_OK));
-  EXPECT_EQ(boxes[0].owner, editor.m_hWnd);
+  pelmora_test::ExpectBox("OnFileQuit", "Menu Select", MB_OK, editor.m_hWnd);
   EXPECT_TRUE(editor.IsWindowVisible());
   EXPECT_EQ(Message(editor), "KEPT");
   EXPECT_FALSE(FileExists("Vantrel.INI"));

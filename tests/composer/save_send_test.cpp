@@ -2,6 +2,7 @@
 // real main dialog, in a fresh working directory; Send Now against the
 // scripted SMTP server on loopback.
 #include "composer_fixture.h"
+#include "support/expect_box.h"
 #include "support/scripted_smtp_server.h"
 
 #include <platform/rt_test_seams.h>
@@ -22,6 +23,8 @@ namespace composer_test {
 namespace {
 
 using Lines = std::vector<std::string>;
+using pelmora_test::ExpectBox;
+using pelmora_test::ExpectNoBox;
 using smtp_test::ScriptedReply;
 using smtp_test::ScriptedSmtpServer;
 using smtp_test::SmtpEvent;
@@ -62,15 +65,6 @@ class SaveSendTest : public ComposerFixture {
     Dialog().m_ComboAddress.SetWindowText("127.0.0.1");
     Dialog().m_ComboPort.SetWindowText(port.c_str());
   }
-
-  static void ExpectOneBox(const std::string& text, const std::string& caption, UINT type) {
-    const auto boxes = seam::TakeMessageBoxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].text, text);
-    EXPECT_EQ(boxes[0].caption, caption);
-    EXPECT_EQ(boxes[0].type, type);
-  }
-  static void ExpectNoBox() { EXPECT_TRUE(seam::TakeMessageBoxes().empty()); }
 
   // The one file dialog shown: for text files, starting in ./Data.
   static void ExpectTextFileDialog(bool open, const std::string& title, DWORD bufferSize,
@@ -149,7 +143,7 @@ TEST_F(SaveSendTest, SubjectWithASlashIntoAMissingFolderIsNotQueued) {
   Type(IDC_COMPOSE_SUBJECT, "NEW/ONE");
   SetComposeText("TEXT");
   Command(ID_FILE_SAVE_TO_QUEUE);
-  ExpectOneBox("OnBnClickedOk : Cannot open <AutoStartMail/NEW/ONE.txt> file", "Error", MB_OK);
+  ExpectBox("OnBnClickedOk : Cannot open <AutoStartMail/NEW/ONE.txt> file", "Error", MB_OK);
   EXPECT_TRUE(Queue().empty());
   EXPECT_FALSE(FileExists("AutoStartMail/NEW"));
 
@@ -170,14 +164,14 @@ TEST_F(SaveSendTest, SavingTwiceAsksYesRewritesAndQueuesAgainNoWritesNothing) {
   SetComposeText("SECOND");
   seam::AnswerNextMessageBox(IDYES);
   Command(ID_FILE_SAVE_TO_QUEUE);
-  ExpectOneBox("Filename [TWICE;_A#B] already exists, REWRITE???", "Duplicate File Name", MB_YESNO);
+  ExpectBox("Filename [TWICE;_A#B] already exists, REWRITE???", "Duplicate File Name", MB_YESNO);
   EXPECT_EQ(ReadFile("AutoStartMail/TWICE;_A#B.txt"), "SECOND");
   EXPECT_EQ(Queue(), (Lines{"AutoStartMail/TWICE;_A#B.txt", "AutoStartMail/TWICE;_A#B.txt"}));
 
   SetComposeText("THIRD");
   seam::AnswerNextMessageBox(IDNO);
   Command(ID_FILE_SAVE_TO_QUEUE);
-  ExpectOneBox("Filename [TWICE;_A#B] already exists, REWRITE???", "Duplicate File Name", MB_YESNO);
+  ExpectBox("Filename [TWICE;_A#B] already exists, REWRITE???", "Duplicate File Name", MB_YESNO);
   EXPECT_EQ(ReadFile("AutoStartMail/TWICE;_A#B.txt"), "SECOND");
   EXPECT_EQ(Queue().size(), 2u);
   EXPECT_EQ(Field(IDC_COMPOSE_SUBJECT), "TWICE;_A#B");
@@ -190,7 +184,7 @@ TEST_F(SaveSendTest, AFileNotWrittenWholeIsReportedAndNotQueued) {
   seam::FailFileWritesAfter(1000);
   Command(ID_FILE_SAVE_TO_QUEUE);
   seam::FailFileWritesAfter(-1);
-  ExpectOneBox("OnBnClickedOk : Cannot open <AutoStartMail/FULL_DISK.txt> file", "Error", MB_OK);
+  ExpectBox("OnBnClickedOk : Cannot open <AutoStartMail/FULL_DISK.txt> file", "Error", MB_OK);
   EXPECT_TRUE(Queue().empty());
   EXPECT_FALSE(FileExists("AutoStartMail/FULL_DISK.txt"));
 }
@@ -319,7 +313,7 @@ TEST_F(SendNowTest, AfterNoToTheQuestionTheSessionTakesTheEarlierHead) {
   Dialog().m_ListQueue.AddString("Data/EARLIER.txt");
   seam::AnswerNextMessageBox(IDNO);
   seam::Click(EditorWindow(), IDOK);
-  ExpectOneBox("Filename [REPORT_V1.2] already exists, REWRITE???", "Duplicate File Name", MB_YESNO);
+  ExpectBox("Filename [REPORT_V1.2] already exists, REWRITE???", "Duplicate File Name", MB_YESNO);
 
   ASSERT_TRUE(Server().WaitForEndedSessions(1, kSessionWait));
   const auto session = Server().Session(0);
@@ -464,7 +458,7 @@ TEST_F(SaveSendTest, SavePageAsSaysSoWhenTheWriteFailsAndKeepsTheOldFile) {
   seam::FailFileWritesAfter(1000);
   Command(ID_FILE_SAVE_PAGE_AS);
   seam::FailFileWritesAfter(-1);
-  ExpectOneBox("OnFileSavePageAs : Cannot write <FULL.txt> file", "Error", MB_OK);
+  ExpectBox("OnFileSavePageAs : Cannot write <FULL.txt> file", "Error", MB_OK);
   EXPECT_EQ(ReadFile("Data/FULL.txt"), "OLD CONTENT");
   EXPECT_EQ(fs::current_path(), WorkDir());
 }

@@ -4,9 +4,9 @@
 #include "picture/picture_editor.h"
 #include "res/pelmora_resources.h"
 #include "res/resource.h"
+#include "support/expect_box.h"
 #include "support/main_dialog_fixture.h"
 #include "support/scripted_smtp_server.h"
-#include "picture_boxes.h"
 
 #include <platform/afxwin.h>
 #include <platform/rt_test_seams.h>
@@ -27,8 +27,8 @@ namespace {
 
 using namespace std::string_view_literals;
 using Lines = std::vector<std::string>;
+using pelmora_test::ExpectBox;
 using pelmora_test::MainDialogFixture;
-using picture_test::ExpectOneBox;
 using smtp_test::ScriptedSmtpServer;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
@@ -88,7 +88,7 @@ TEST_F(PictureEditorTest, OpensTheCurrentQueueItemAsAPicture) {
 TEST_F(PictureEditorTest, FirstUseWithAnEmptyQueue) {
   EXPECT_TRUE(RunEditor([&](HWND editor) {
     // The load's box came before the editor's loop ran.
-    ExpectOneBox("", "File doesn't exist!", MB_ICONERROR);
+    ExpectBox("", "File doesn't exist!", MB_ICONERROR, nullptr);
     EXPECT_EQ(Picture(editor), "");
     EXPECT_EQ(Name(editor), "");
     EXPECT_EQ(SaveName(editor), ".mod");
@@ -147,7 +147,7 @@ TEST_F(PictureEditorTest, LoadFileLoadsAListedName) {
     // A name found nowhere empties the picture and says so.
     seam::Type(editor, IDC_PICTURE_FILE_NAME, "Mail/NEWS.txt");
     seam::Click(editor, IDC_LOAD_FILE);
-    ExpectOneBox("Mail/NEWS.txt", "File doesn't exist!", MB_ICONERROR);
+    ExpectBox("Mail/NEWS.txt", "File doesn't exist!", MB_ICONERROR, nullptr);
     EXPECT_EQ(Picture(editor), "");
     EXPECT_EQ(SaveName(editor), "Mail/NEWS.txt.mod");
   }));
@@ -159,7 +159,7 @@ TEST_F(PictureEditorTest, SaveFileWritesUnderTheTypedName) {
     seam::Type(editor, IDC_PICTURE, "hello <^ world~");
     seam::Type(editor, IDC_SAVE_NAME, "pic.mod");
     seam::Click(editor, IDC_SAVE_FILE);
-    ExpectOneBox("Task complete", "File Saved", MB_OK);
+    ExpectBox("Task complete", "File Saved", MB_OK, nullptr);
     EXPECT_EQ(ReadFile("pic.mod"), "HELLO \r\n WORLD\0\0"sv);
     EXPECT_EQ(Picture(editor), "hello <^ world~");
     EXPECT_EQ(SaveName(editor), "pic.mod");
@@ -168,13 +168,13 @@ TEST_F(PictureEditorTest, SaveFileWritesUnderTheTypedName) {
     // A save name longer than 255 characters is cut to its first 255.
     seam::Type(editor, IDC_SAVE_NAME, std::string(300, 'p'));
     seam::Click(editor, IDC_SAVE_FILE);
-    ExpectOneBox("Task complete", "File Saved", MB_OK);
+    ExpectBox("Task complete", "File Saved", MB_OK, nullptr);
     EXPECT_EQ(ReadFile(std::string(255, 'p')), "HELLO \r\n WORLD\0\0"sv);
 
     // An empty save name creates no file.
     seam::Type(editor, IDC_SAVE_NAME, "");
     seam::Click(editor, IDC_SAVE_FILE);
-    ExpectOneBox("", "Cannot Open Write File", MB_ICONERROR);
+    ExpectBox("", "Cannot Open Write File", MB_ICONERROR, nullptr);
   }));
   EXPECT_STREQ(g_pictureFile.data(), "");
 }
@@ -204,7 +204,7 @@ TEST_F(PictureEditorTest, EnterAndEscapeNeitherSaveNorClose) {
     EXPECT_TRUE(IsWindowVisible(editor));
     EXPECT_NE(Picture(editor).find("\r\n"), std::string::npos);
     seam::Click(editor, IDC_SAVE_FILE);
-    ExpectOneBox("Task complete", "File Saved", MB_OK);
+    ExpectBox("Task complete", "File Saved", MB_OK, nullptr);
     EXPECT_EQ(ReadFile("Mail/X.txt.mod"), "AB\0"sv);
   }));
 }

@@ -4,8 +4,8 @@
 #include "app/pelmora_dlg.h"
 #include "picture/picture_text.h"
 #include "res/resource.h"
+#include "support/expect_box.h"
 #include "support/main_dialog_fixture.h"
-#include "picture_boxes.h"
 
 #include <platform/afxwin.h>
 #include <platform/test_seams.h>
@@ -24,8 +24,8 @@ namespace {
 
 using namespace std::string_view_literals;
 using pelmora_test::DialogAtSetUp;
+using pelmora_test::ExpectBox;
 using pelmora_test::MainDialogFixture;
-using picture_test::ExpectOneBox;
 
 class PictureFileTest : public MainDialogFixture {
  protected:
@@ -53,10 +53,10 @@ class PictureFileTest : public MainDialogFixture {
   // Saves under `name` and expects the "File Saved" box.
   void SaveAndExpectDone(const std::string& name) const {
     EXPECT_EQ(SavePictureFile(Dlg(), name.c_str()), 0);
-    ExpectOneBox("Task complete", "File Saved", MB_OK);
+    ExpectBox("Task complete", "File Saved", MB_OK, nullptr);
   }
   static void ExpectOneErrorBox(const std::string& text, const std::string& caption) {
-    ExpectOneBox(text, caption, MB_ICONERROR);
+    ExpectBox(text, caption, MB_ICONERROR, nullptr);
   }
 
  private:

@@ -3,6 +3,8 @@
 // application object.
 #include "wnd_test_support.h"
 
+#include "support/expect_box.h"
+
 #include <platform/afxwin.h>
 #include <platform/rt_test_seams.h>
 
@@ -98,12 +100,7 @@ TEST_F(AppTest, ASocketStartUpFailureShowsTheStringBoxAndNoDialog) {
   EXPECT_EQ(AfxWinMain(1, argv, &Resources()), 0);
   EXPECT_FALSE(app.socketsStarted);
   EXPECT_EQ(app.log, (std::vector<std::string>{"init", "exit"}));
-  const std::vector<seam::MessageBoxRecord> boxes = seam::TakeMessageBoxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Windows sockets initialization failed.");
-  EXPECT_EQ(boxes[0].caption, "pelmora");
-  EXPECT_EQ(boxes[0].type, MB_OK);
-  EXPECT_EQ(boxes[0].owner, nullptr);
+  pelmora_test::ExpectBox("Windows sockets initialization failed.", "pelmora", MB_OK, nullptr);
 }
 
 TEST_F(AppTest, ControlIdsAreNoCommandsForTheApplication) {

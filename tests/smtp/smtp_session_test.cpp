@@ -10,6 +10,7 @@
 
 #include "res/resource.h"
 #include "session_test_support.h"
+#include "support/expect_box.h"
 #include "app/pelmora_dlg.h"
 
 namespace smtp_test {
@@ -132,12 +133,8 @@ TEST_P(ForbiddenSenderSessionTest, RefusesWithABoxAndStopsMeteredMail) {
 
   Dialog().SendQueuedMail();
 
-  const auto boxes = seam::TakeMessageBoxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Mail From \"NoBody\" is not allowed, please change");
-  EXPECT_EQ(boxes[0].caption, "Incorrect MailFrom Address");
-  EXPECT_EQ(boxes[0].type, static_cast<UINT>(MB_ICONEXCLAMATION | MB_OK));
-  EXPECT_EQ(boxes[0].owner, Window());
+  pelmora_test::ExpectBox("Mail From \"NoBody\" is not allowed, please change", "Incorrect MailFrom Address",
+                          MB_ICONEXCLAMATION | MB_OK, Window());
   EXPECT_EQ(Dialog().m_CheckMetered.GetCheck(), BST_UNCHECKED);
   EXPECT_FALSE(seam::IsTimerRunning(Window(), 1));
   EXPECT_EQ(seam::ControlText(Window(), IDC_COUNTDOWN), "Disabled");
