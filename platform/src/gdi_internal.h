@@ -22,10 +22,14 @@ namespace gdi {
 
 // What every drawing object keeps besides its values.
 struct ObjectLinks {
-  virtual ~ObjectLinks() = default;
+  virtual ~ObjectLinks() {
+    if (lasting) lasting->m_hObject = nullptr;  // the object goes first; the wrapper must not delete it
+  }
   bool stock = false;             // made by the layer, never deleted
   CGdiObject* wrapper = nullptr;  // the CFont or CPen holding it, if any
-  bool lastingWrapper = false;    // the wrapper was made by FromHandle and goes with the object
+  // The wrapper made by FromHandle when no owner holds the object; it goes
+  // with the object.
+  std::unique_ptr<CGdiObject> lasting;
 };
 
 struct FontObject final : HFONT__, ObjectLinks {

@@ -45,11 +45,8 @@ void Destroy(HGDIOBJ object) {
   auto it = Objects().find(object);
   if (it == Objects().end()) return;
   ObjectLinks* links = Links(it->second.get());
-  if (links->wrapper != nullptr) {
-    links->wrapper->m_hObject = nullptr;
-    if (links->lastingWrapper) delete links->wrapper;
-    links->wrapper = nullptr;
-  }
+  if (links->wrapper != nullptr) links->wrapper->m_hObject = nullptr;
+  links->wrapper = nullptr;
   Orphans().erase(object);
   Objects().erase(it);
 }
@@ -81,27 +78,21 @@ CGdiObject* WrapperOf(HGDIOBJ object) {
   HGDIOBJ__* live = Live(object);
   if (live == nullptr) return nullptr;
   ObjectLinks* links = Links(live);
-  if (links->wrapper == nullptr) {
+  if (links->wrapper != nullptr) return links->wrapper;
+  if (!links->lasting) {
     if (dynamic_cast<FontObject*>(live) != nullptr)
-      links->wrapper = new CFont;
+      links->lasting = std::make_unique<CFont>();
     else
-      links->wrapper = new CPen;
-    links->lastingWrapper = true;
-    links->wrapper->m_hObject = object;
+      links->lasting = std::make_unique<CPen>();
+    links->lasting->m_hObject = object;
   }
-  return links->wrapper;
+  return links->lasting.get();
 }
 
 void SetWrapper(HGDIOBJ object, CGdiObject* wrapper) {
   HGDIOBJ__* live = Live(object);
   if (live == nullptr) return;
-  ObjectLinks* links = Links(live);
-  if (links->wrapper != nullptr && links->lastingWrapper) {
-    links->wrapper->m_hObject = nullptr;
-    delete links->wrapper;
-  }
-  links->wrapper = wrapper;
-  links->lastingWrapper = false;
+  Links(live)->wrapper = wrapper;
 }
 
 void CollectOrphans() {
