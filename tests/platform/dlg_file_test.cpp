@@ -7,6 +7,7 @@
 #include <platform/commdlg.h>
 #include <platform/test_seams.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -21,6 +22,34 @@ namespace fs = std::filesystem;
 constexpr const char* kQueueFilter = "TXT Files (*.txt)|*.txt|DOC Files (*.doc)|*.doc|All Files (*.*)|*.*|";
 constexpr DWORD kGetFilesFlags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_ALLOWMULTISELECT;
 constexpr std::size_t kSelectionText = 6048;
+
+// Answers the next Qt message box that opens (a question of Qt's own dialog,
+// run in a nested loop of its own) with the button of `role`: the click is
+// posted when the box is shown, so it runs inside the box's loop.
+class AnswerNextQtBox : public QObject {
+ public:
+  explicit AnswerNextQtBox(QMessageBox::ButtonRole role) : m_role(role) { qApp->installEventFilter(this); }
+  ~AnswerNextQtBox() override { qApp->removeEventFilter(this); }
+  int Shown() const { return m_shown; }
+  const QString& Text() const { return m_text; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* box = qobject_cast<QMessageBox*>(watched);
+    if (box == nullptr || event->type() != QEvent::Show || m_shown > 0) return false;
+    ++m_shown;
+    m_text = box->text();
+    for (QAbstractButton* button : box->buttons()) {
+      if (box->buttonRole(button) == m_role) QMetaObject::invokeMethod(button, "click", Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  QMessageBox::ButtonRole m_role;
+  int m_shown = 0;
+  QString m_text;
+};
 
 class FileDialogTest : public rt_test::TempDirTest {
  protected:
@@ -185,6 +214,43 @@ TEST_F(FileDialogTest, QtDialogAnswerReachesTheBuffer) {
   EXPECT_EQ(std::string(buffer.data(), expected.size()), expected);
   EXPECT_EQ(fs::current_path(), Dir() / "Data");
   EXPECT_EQ(seam::TakeFileDialogs().size(), 1u);
+}
+
+// With OFN_OVERWRITEPROMPT Qt's save dialog asks before it picks a file that
+// exists: No leaves the dialog open, Yes takes the file. Without the flag it
+// takes the file at once.
+TEST_F(FileDialogTest, QtSaveDialogAsksBeforeReplacingAFile) {
+  for (const bool prompt : {true, false}) {
+    SCOPED_TRACE(prompt ? "with the prompt" : "without the prompt");
+    int asked = 0;
+    bool openAfterNo = false;
+    seam::PresentNextFileDialogWithQt([&](QFileDialog& save) {
+      save.selectFile(QStringLiteral("one.txt"));
+      if (prompt) {
+        AnswerNextQtBox no(QMessageBox::NoRole);
+        static_cast<QDialog&>(save).accept();  // as the Save button does
+        asked += no.Shown();
+        EXPECT_TRUE(no.Text().contains(QStringLiteral("one.txt"))) << no.Text().toStdString();
+        openAfterNo = save.isVisible();
+        save.selectFile(QStringLiteral("one.txt"));
+      }
+      AnswerNextQtBox yes(QMessageBox::YesRole);
+      static_cast<QDialog&>(save).accept();
+      asked += yes.Shown();
+    });
+    std::array<char, 512> name{};
+    CFileDialog dialog(FALSE, nullptr, nullptr,
+                       prompt ? OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT : OFN_HIDEREADONLY,
+                       "TXT Files (*.txt)|*.txt|All Files (*.*)|*.*|");
+    dialog.GetOFN().lpstrInitialDir = "./Data";
+    dialog.GetOFN().lpstrFile = name.data();
+    dialog.GetOFN().nMaxFile = static_cast<DWORD>(name.size());
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_STREQ(name.data(), (Data() + "/one.txt").c_str());
+    EXPECT_EQ(asked, prompt ? 2 : 0);
+    EXPECT_EQ(openAfterNo, prompt) << "No keeps the dialog open";
+    fs::current_path(Dir());
+  }
 }
 
 // A test's Qt dialog that nothing ends, even one stuck in a nested box of
