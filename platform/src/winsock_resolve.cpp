@@ -1,6 +1,7 @@
 // Host names and addresses: gethostname, getaddrinfo with the Winsock result
 // codes and address layouts, inet_ntop and inet_pton.
 #include "winsock_internal.h"
+#include "frame_pacing.h"
 #include "platform/rt_test_seams.h"
 
 #include <array>
@@ -219,6 +220,8 @@ int getaddrinfo(const char* node, const char* service, const addrinfo* hints, ad
   if (node != nullptr && IsReservedInvalid(node)) return Finish(WSAHOST_NOT_FOUND);
 
   ::addrinfo* found = nullptr;
+  // Resolving can take seconds: the window shows what came before it.
+  wnd::PaintWhatWaits();
   const int error = ::getaddrinfo(node, service, hints != nullptr ? &posixHints : nullptr, &found);
   if (error != 0) return Finish(CodeFromGai(error));
   const bool ok = Convert(found, result);

@@ -6,6 +6,7 @@
 // socket. A call holds a reference to the table entry while it runs, so the
 // descriptor is closed only when no call on the socket is under way.
 #include "winsock_internal.h"
+#include "frame_pacing.h"
 #include "platform/rt_test_seams.h"
 #include "platform/crt.h"
 
@@ -82,14 +83,34 @@ Clock::time_point DeadlineAfter(double seconds) {
   return Clock::now() + std::chrono::microseconds(static_cast<std::int64_t>(std::ceil(micros)));
 }
 
-// The time left until the deadline, as ppoll takes it.
-timespec TimeLeft(Clock::time_point deadline) {
-  const auto left = std::max(Clock::duration::zero(), deadline - Clock::now());
-  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(left).count();
+// A span of time as ppoll takes it.
+timespec AsTimespec(Clock::duration span) {
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(span).count();
   timespec wait{};
   wait.tv_sec = static_cast<time_t>(ns / 1000000000);
   wait.tv_nsec = static_cast<long>(ns % 1000000000);
   return wait;
+}
+
+// ppoll until the deadline (none: for ever). On the windows' thread a repaint
+// held back for the display frame is painted when the frame ends while the
+// wait goes on, so the window shows what came before the wait.
+int PollPainting(pollfd* fds, nfds_t count, const Clock::time_point* deadline) {
+  for (;;) {
+    std::optional<std::chrono::nanoseconds> due = wnd::TimeUntilPaintDue();
+    if (due && due->count() <= 0) {
+      wnd::PaintWhatWaits();
+      due = wnd::TimeUntilPaintDue();  // a paint may have asked for another
+    }
+    Clock::duration left = Clock::duration::max();
+    if (deadline != nullptr) left = std::max(Clock::duration::zero(), *deadline - Clock::now());
+    const bool sliced = due && *due < left;
+    if (sliced) left = std::max(std::chrono::nanoseconds::zero(), *due);
+    const bool bounded = deadline != nullptr || sliced;
+    const timespec wait = AsTimespec(left);
+    const int r = ::ppoll(fds, count, bounded ? &wait : nullptr, nullptr);
+    if (r != 0 || !sliced) return r;
+  }
 }
 
 SOCKET Register(int fd) {
@@ -414,6 +435,8 @@ int connect(SOCKET s, const sockaddr* name, int nameLength) {
       return SOCKET_ERROR;
     }
   }
+  // A connection can take seconds: the window shows what came before it.
+  wnd::PaintWhatWaits();
   if (::connect(e->fd, reinterpret_cast<const ::sockaddr*>(&address), length) == 0) return 0;
   if (errno != EINTR) return FailFromErrno();
   // Interrupted: the connection goes on in the background; wait for its end.
@@ -461,6 +484,7 @@ SOCKET accept(SOCKET s, win::sockaddr* address, int* addressLength) {
   }
   sockaddr_storage peer{};
   socklen_t length = sizeof peer;
+  wnd::PaintWhatWaits();
   int fd;
   do {
     fd = ::accept4(e->fd, reinterpret_cast<::sockaddr*>(&peer), &length, SOCK_CLOEXEC);
@@ -614,8 +638,7 @@ int send(SOCKET s, const char* buffer, int len, int flags) {
     if (errno == EINTR) continue;
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
       pollfd p{e->fd, POLLOUT, 0};
-      const timespec wait = detail::TimeLeft(deadline);
-      const int r = ::ppoll(&p, 1, &wait, nullptr);
+      const int r = detail::PollPainting(&p, 1, &deadline);
       if (r < 0 && errno != EINTR) return FailFromErrno();
       if (r == 0 && detail::Clock::now() >= deadline) {
         e->sendTimedOut = true;
@@ -652,6 +675,12 @@ int recv(SOCKET s, char* buffer, int len, int flags) {
   if (flags & detail::kWinMsgOob) posixFlags |= MSG_OOB;
   if (flags & detail::kWinMsgPeek) posixFlags |= MSG_PEEK;
   if (flags & detail::kWinMsgWaitAll) posixFlags |= MSG_WAITALL;
+  if (wnd::TimeUntilPaintDue()) {
+    // A repaint is held back: wait for the bytes first, so that it is
+    // painted when the frame ends if they are slow to come.
+    pollfd p{e->fd, static_cast<short>((flags & detail::kWinMsgOob) ? POLLPRI : POLLIN), 0};
+    while (detail::PollPainting(&p, 1, nullptr) < 0 && errno == EINTR) {}
+  }
   for (;;) {
     const ssize_t n = ::recv(e->fd, buffer, static_cast<std::size_t>(len), posixFlags);
     if (n >= 0) return static_cast<int>(n);
@@ -716,8 +745,7 @@ int select(int /*nfds*/, fd_set* readfds, fd_set* writefds, fd_set* exceptfds, c
   }
   int ready;
   for (;;) {
-    const timespec wait = forever ? timespec{} : detail::TimeLeft(deadline);
-    ready = ::ppoll(polls.data(), polls.size(), forever ? nullptr : &wait, nullptr);
+    ready = detail::PollPainting(polls.data(), polls.size(), forever ? nullptr : &deadline);
     if (ready >= 0) break;
     if (errno != EINTR) return FailFromErrno();
   }

@@ -123,6 +123,8 @@ bool QueueEmpty();
 bool RunLoopUntil(const std::function<bool()>& done, const char* what);
 void ProcessPendingMessages();
 void InstallInputRouter();
+// Holds back repaints within one display frame of the last (wnd_frame.cpp).
+void InstallFramePacer();
 // Holds Qt input for `target` in the queue (see QueueOperatorInput).
 void HoldInput(QWidget* target, std::unique_ptr<QEvent> event);
 // A key as the operator gives it now: the dialog manager first, then the

@@ -267,6 +267,9 @@ void ScriptedSmtpServer::EndSession(std::size_t index, bool byServer) {
 
 // Sends the scripted reply; false when the script closes the connection.
 bool ScriptedSmtpServer::Answer(int connection, const ScriptedReply& reply) {
+  if (reply.hold) {
+    reply.hold();
+  }
   if (reply.delay.count() > 0 && !SleepUnlessStopping(reply.delay)) {
     return false;
   }

@@ -11,6 +11,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -39,6 +40,10 @@ struct ScriptedReply {
   // keeps it open (until the idle limit or the server's end), as a peer that
   // has stopped reading does.
   bool stopReading = false;
+  // Runs on the server's thread before the reply goes out (and before its
+  // delay): the reply waits until it returns, so a test can hold a reply
+  // until a condition of its own holds (with a bounded wait of its own).
+  std::function<void()> hold;
 
   // One reply of one send; "\r\n" is added when the text has no line end.
   static ScriptedReply Say(std::string text);
@@ -53,6 +58,10 @@ struct ScriptedReply {
   }
   ScriptedReply& ThenClose() {
     close = true;
+    return *this;
+  }
+  ScriptedReply& HeldBy(std::function<void()> wait) {
+    hold = std::move(wait);
     return *this;
   }
   ScriptedReply& ThenStopReading() {

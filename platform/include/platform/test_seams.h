@@ -217,6 +217,18 @@ void DeliverTimerTicks(HWND window, UINT_PTR id, int count);
 bool IsTimerRunning(HWND window, UINT_PTR id);
 UINT TimerInterval(HWND window, UINT_PTR id);
 
+// ---- painting ----
+// A window asks to be repainted at most once per display frame: a request
+// within one frame of the last paint waits until the frame is over (a pump
+// or an idle loop then paints it, and so does a socket wait of this thread
+// that is still waiting then). The frame clock can be held still and moved
+// on by hand, from any thread (a scripted server's, say); releasing it (on
+// the test's thread) paints what waits.
+void HoldFrameClock();
+void AdvanceFrameClock(int milliseconds);  // holds it first when it runs
+void ReleaseFrameClock();
+int DisplayFrameMilliseconds();
+
 // ---- the loop ----
 // Runs `task` from the message loop at the next pump or inside the next modal
 // loop, in posting order; used to drive a modal dialog from a test.
