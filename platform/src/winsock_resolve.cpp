@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
 #include <string_view>
@@ -26,6 +27,8 @@ constexpr std::size_t kHostNameBuffer = 256;  // the longest host name Windows h
 constexpr std::size_t kIpv4TextBuffer = 16;   // "255.255.255.255" and a NUL
 
 std::atomic<int> g_failNextGethostname{0};
+std::mutex g_hostNameMutex;
+std::string g_hostName;  // a test's name for this computer; empty: the system's
 
 // One entry of a list made by getaddrinfo: the entry, its address and its
 // canonical name, released together by freeaddrinfo.
@@ -162,6 +165,19 @@ bool Convert(const ::addrinfo* in, addrinfo** out) {
   return true;
 }
 
+// This computer's name, NUL-terminated; false (errno set) when the system
+// has none.
+bool LocalHostName(std::array<char, kHostNameBuffer>& here) {
+  {
+    const std::lock_guard lock(g_hostNameMutex);
+    if (!g_hostName.empty()) {
+      here[g_hostName.copy(here.data(), here.size() - 1)] = '\0';
+      return true;
+    }
+  }
+  return ::gethostname(here.data(), here.size() - 1) == 0;
+}
+
 int Finish(int code) {
   detail::SetError(code);
   return code;
@@ -180,7 +196,7 @@ int gethostname(char* name, int nameLength) {
     return SOCKET_ERROR;
   }
   std::array<char, kHostNameBuffer> here{};
-  if (::gethostname(here.data(), here.size() - 1) != 0) return detail::FailFromErrno();
+  if (!LocalHostName(here)) return detail::FailFromErrno();
   const std::size_t needed = std::strlen(here.data()) + 1;
   if (needed > static_cast<std::size_t>(nameLength)) {
     detail::SetError(WSAEFAULT);
@@ -214,7 +230,7 @@ int getaddrinfo(const char* node, const char* service, const addrinfo* hints, ad
   // An empty name stands for this computer, as on Windows.
   std::array<char, kHostNameBuffer> self{};
   if (node != nullptr && node[0] == '\0') {
-    if (::gethostname(self.data(), self.size() - 1) != 0) return Finish(WSAHOST_NOT_FOUND);
+    if (!LocalHostName(self)) return Finish(WSAHOST_NOT_FOUND);
     node = self.data();
   }
   if (node != nullptr && IsReservedInvalid(node)) return Finish(WSAHOST_NOT_FOUND);
@@ -295,5 +311,10 @@ int inet_pton(int family, const char* text, void* address) {
 namespace seam {
 
 void FailNextGethostname(int wsaCode) { win::g_failNextGethostname.store(wsaCode); }
+
+void SetHostName(std::string_view name) {
+  const std::lock_guard lock(win::g_hostNameMutex);
+  win::g_hostName.assign(name.substr(0, win::kHostNameBuffer - 1));
+}
 
 }  // namespace seam

@@ -798,6 +798,7 @@ void ResetRuntimeSeams() {
   SetSocketWaitScale(1.0);
   FailNextWsaStartup(0);
   FailNextGethostname(0);
+  SetHostName({});
   FailFileWritesAfter(-1);
 }
 

@@ -78,6 +78,31 @@ TEST_F(WinsockResolveTest, GethostnameGivesTheNameOrFailsAsTold) {
   EXPECT_EQ(win::gethostname(name, sizeof name), 0);  // only the next call fails
 }
 
+TEST_F(WinsockResolveTest, ATestsHostNameStandsForTheSystemsUntilReset) {
+  char system[256] = {};
+  ASSERT_EQ(win::gethostname(system, sizeof system), 0);
+
+  seam::SetHostName("pelmora-test.invalid");
+  char name[256] = {};
+  ASSERT_EQ(win::gethostname(name, sizeof name), 0);
+  EXPECT_STREQ(name, "pelmora-test.invalid");
+  char small[20] = {};  // one byte short of the name and its NUL
+  EXPECT_EQ(win::gethostname(small, sizeof small), win::SOCKET_ERROR);
+  EXPECT_EQ(win::WSAGetLastError(), win::WSAEFAULT);
+  // The empty name, this computer, is the test's name too: it does not resolve.
+  win::addrinfo* list = nullptr;
+  EXPECT_EQ(win::getaddrinfo("", nullptr, nullptr, &list), win::WSAHOST_NOT_FOUND);
+  EXPECT_EQ(list, nullptr);
+
+  seam::SetHostName(std::string(300, 'h'));
+  ASSERT_EQ(win::gethostname(name, sizeof name), 0);
+  EXPECT_EQ(std::string(name), std::string(255, 'h'));
+
+  seam::ResetRuntimeSeams();
+  ASSERT_EQ(win::gethostname(name, sizeof name), 0);
+  EXPECT_STREQ(name, system);
+}
+
 TEST_F(WinsockResolveTest, InetNtopNeedsRoomForTheTextAndItsNul) {
   win::in_addr a{};
   ASSERT_EQ(win::inet_pton(win::AF_INET, "192.0.2.33", &a), 1);

@@ -248,18 +248,16 @@ TEST_F(SmtpSessionTest, MissingHeadFileEndsTheSessionWithQuit) {
   const std::string second = Queue("q/SECOND.txt", "2");
   const std::string third = Queue("q/THIRD.txt", "3");
   const auto session = RunSession();
-  const std::string local = LocalName();
-
   EXPECT_TRUE(session.messages.empty());
-  EXPECT_EQ(session.received, "HELO from " + local +
-                                  "\r\nMAIL FROM:<Pelmora_21p0@127.0.0.1>\r\nRCPT TO:<w1aw@127.0.0.1>\r\n"
-                                  "DATA w1aw@127.0.0.1\r\nQUIT " +
-                                  local + "\r\n");
+  EXPECT_EQ(
+      session.received,
+      "HELO from pelmora-test.invalid\r\nMAIL FROM:<Pelmora_21p0@127.0.0.1>\r\nRCPT TO:<w1aw@127.0.0.1>\r\n"
+      "DATA w1aw@127.0.0.1\r\nQUIT pelmora-test.invalid\r\n");
   const Lines log = LogTexts();
   ASSERT_GE(log.size(), 3u);
   EXPECT_EQ(Lines(log.end() - 3, log.end()),
             (Lines{"354 end data with <CR><LF>.<CR><LF>", "Unable to open " + missing + ", quitting",
-                   "QUIT " + local}));
+                   "QUIT pelmora-test.invalid"}));
   EXPECT_EQ(QueueItems(), (Lines{second, third}));
   EXPECT_EQ(seam::WsaStartupCount(), 0);
 }
@@ -279,12 +277,11 @@ TEST_F(SmtpSessionTest, SpecialFilesAtTheHeadCannotBeOpened) {
     Dialog().m_ListQueue.AddString(special.c_str());
     const std::string next = Queue("q/NEXT.txt", "next");
     const auto session = RunSession();
-    const std::string local = LocalName();
     EXPECT_TRUE(session.messages.empty());
     const Lines log = LogTexts();
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(Lines(log.end() - 2, log.end()),
-              (Lines{"Unable to open " + special + ", quitting", "QUIT " + local}));
+              (Lines{"Unable to open " + special + ", quitting", "QUIT pelmora-test.invalid"}));
     EXPECT_EQ(QueueItems(), Lines{next});
   }
 }
@@ -307,7 +304,6 @@ TEST_F(SmtpSessionTest, APeerThatStopsReadingEndsTheSession) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
 
   const Lines log = LogTexts();
-  const std::string local = LocalName();
   const long total = static_cast<long>(file.size() - file.size() / line.size());  // CR LF arrive as LF
   const auto sentLine = std::find_if(log.begin(), log.end(), [](const std::string& l) {
     return l.rfind("Total of ", 0) == 0 && l.find("successfully sent") != std::string::npos;
@@ -318,7 +314,7 @@ TEST_F(SmtpSessionTest, APeerThatStopsReadingEndsTheSession) {
   EXPECT_GT(sent, 0);
   EXPECT_LT(sent, total);
   EXPECT_NE(std::find(log.begin(), log.end(), kTimeoutLine), log.end());
-  EXPECT_EQ(log.back(), "QUIT " + local);
+  EXPECT_EQ(log.back(), "QUIT pelmora-test.invalid");
   EXPECT_EQ(QueueItems(), (Lines{other, path}));
   EXPECT_EQ(seam::WsaStartupCount(), 0);
 }
@@ -329,17 +325,16 @@ TEST_F(SmtpSessionTest, EmptyHeadItemSendsNothingAndStaysAtTheHead) {
   Dialog().m_sendNextOnly = true;
   const auto session = RunSession();
   Dialog().m_sendNextOnly = false;
-  const std::string local = LocalName();
-
   EXPECT_TRUE(session.messages.empty());
-  EXPECT_EQ(session.received, "HELO from " + local +
-                                  "\r\nMAIL FROM:<Pelmora_21p0@127.0.0.1>\r\nRCPT TO:<w1aw@127.0.0.1>\r\n"
-                                  "DATA w1aw@127.0.0.1\r\n");
+  EXPECT_EQ(
+      session.received,
+      "HELO from pelmora-test.invalid\r\nMAIL FROM:<Pelmora_21p0@127.0.0.1>\r\nRCPT TO:<w1aw@127.0.0.1>\r\n"
+      "DATA w1aw@127.0.0.1\r\n");
   const Lines log = LogTexts();
   ASSERT_GE(log.size(), 4u);
   // The server still waits for the data: the reply to the end of data times out.
-  EXPECT_EQ(Lines(log.end() - 4, log.end()),
-            (Lines{"354 end data with <CR><LF>.<CR><LF>", kTimeoutLine, "[Socket Closed]", "QUIT " + local}));
+  EXPECT_EQ(Lines(log.end() - 4, log.end()), (Lines{"354 end data with <CR><LF>.<CR><LF>", kTimeoutLine,
+                                                    "[Socket Closed]", "QUIT pelmora-test.invalid"}));
   EXPECT_EQ(QueueItems(), (Lines{"", second}));
 }
 

@@ -85,32 +85,6 @@ class SmtpSessionTest : public pelmora_test::MainDialogFixture {
     return m_server->Session(before);
   }
 
-  // The local name as the session makes it, from the same layer calls.
-  static std::string LocalName() {
-    win::WSADATA data{};
-    win::WSAStartup(win::MAKEWORD(2, 2), &data);
-    std::array<char, 256> host{};
-    std::string name = "NoBody";
-    if (win::gethostname(host.data(), static_cast<int>(host.size())) == 0) {
-      name = host.data();
-      win::addrinfo hints{};
-      hints.ai_family = win::AF_INET;
-      hints.ai_socktype = win::SOCK_STREAM;
-      hints.ai_protocol = win::IPPROTO_TCP;
-      win::addrinfo* list = nullptr;
-      if (win::getaddrinfo(host.data(), nullptr, &hints, &list) == 0 && list != nullptr) {
-        std::array<char, 22> dotted{};
-        const auto* address = reinterpret_cast<const win::sockaddr_in*>(list->ai_addr);
-        if (win::inet_ntop(win::AF_INET, &address->sin_addr, dotted.data(), dotted.size()) != nullptr) {
-          name += " [" + std::string(dotted.data()) + "]";
-        }
-      }
-      if (list != nullptr) win::freeaddrinfo(list);
-    }
-    win::WSACleanup();
-    return name;
-  }
-
   // The command lines the server received, in order (message data excluded).
   static std::vector<std::string> CommandLines(const SmtpSessionRecord& session) {
     std::vector<std::string> lines;

@@ -40,26 +40,24 @@ Lines ConnectedLog(const std::string& host = "127.0.0.1") {
 TEST_F(SmtpSessionTest, OneMessageLogAndWireLineByLine) {
   const std::string path = Queue("Data/W1AW.txt", "QST DE W1AW\r\nNR 1\r\n");
   const auto session = RunSession();
-  const std::string local = LocalName();
-
   const std::string header =
       std::string(kDateLine) + "\r\nFrom: K1ABC\r\nTo: w1aw@127.0.0.1\r\nSubject: W1AW\r\n\r\n";
-  EXPECT_EQ(session.received, "HELO from " + local + "\r\n" +
-                                  "MAIL FROM:<Pelmora_21p0@127.0.0.1>\r\n"
-                                  "RCPT TO:<w1aw@127.0.0.1>\r\n"
-                                  "DATA w1aw@127.0.0.1\r\n" +
-                                  header + "QST DE W1AW\nNR 1\n" + "\r\n.\r\n" +
-                                  "RSET 250 2.0.0 queued as 42\r\n"
-                                  "QUIT " +
-                                  local + "\r\n");
+  EXPECT_EQ(session.received,
+            "HELO from pelmora-test.invalid\r\n"
+            "MAIL FROM:<Pelmora_21p0@127.0.0.1>\r\n"
+            "RCPT TO:<w1aw@127.0.0.1>\r\n"
+            "DATA w1aw@127.0.0.1\r\n" +
+                header + "QST DE W1AW\nNR 1\n" + "\r\n.\r\n" +
+                "RSET 250 2.0.0 queued as 42\r\n"
+                "QUIT pelmora-test.invalid\r\n");
   const Lines expected =
       Concat(ConnectedLog(),
-             {"220 rtty.test ESMTP scripted", "HELO from " + local, "250 rtty.test hello",
+             {"220 rtty.test ESMTP scripted", "HELO from pelmora-test.invalid", "250 rtty.test hello",
               "MAIL FROM:<Pelmora_21p0@127.0.0.1>", "250 2.1.0 sender ok", "RCPT TO:<w1aw@127.0.0.1>",
               "250 2.1.5 recipient ok", "DATA w1aw@127.0.0.1", "354 end data with <CR><LF>.<CR><LF>",
               "Sending " + path, kDateLine, "From: K1ABC", "To: w1aw@127.0.0.1", "Subject: W1AW",
               "Total of 17 characters in file", "Total of 17 characters successfully sent",
-              "250 2.0.0 queued as 42", "RSET 250 2.0.0 queued as 42", "QUIT " + local});
+              "250 2.0.0 queued as 42", "RSET 250 2.0.0 queued as 42", "QUIT pelmora-test.invalid"});
   EXPECT_EQ(LogTexts(), expected);
 
   // The day's log file holds the same lines, each ending in CR LF.
@@ -250,7 +248,7 @@ TEST_F(SmtpSessionTest, GreetingOtherThan220SendsNoHelo) {
       ConnectedLog(), {"554 no service here", "Opening Greeting error, received 554 response", kTimeoutLine,
                        "[Socket Closed]", "Timed out waiting for first HELO, socket vclosed"});
   for (int state = 2; state <= 4; ++state) AppendFailedRead(expected);
-  expected.push_back("QUIT " + LocalName());
+  expected.push_back("QUIT pelmora-test.invalid");
   EXPECT_EQ(LogTexts(), expected);
   EXPECT_EQ(session.received, "");
   EXPECT_EQ(QueueItems(), Lines{path});
@@ -264,7 +262,7 @@ TEST_F(SmtpSessionTest, NoGreetingTimesOut) {
                           {kTimeoutLine, "[Socket Closed]", "Timed out waiting for greeting, socket closed",
                            "unknown error, received [Socket Closed] response"});
   for (int state = 1; state <= 4; ++state) AppendFailedRead(expected);
-  expected.push_back("QUIT " + LocalName());
+  expected.push_back("QUIT pelmora-test.invalid");
   EXPECT_EQ(LogTexts(), expected);
   EXPECT_EQ(session.received, "");
 }
@@ -292,7 +290,7 @@ TEST_F(SmtpSessionTest, GreetingInSeparateReceivesPutsTheDialogueOutOfStep) {
   const Lines log = LogTexts();
   ASSERT_GE(log.size(), 9u);
   EXPECT_EQ(log[4], "220-rtty.test first line");
-  EXPECT_EQ(log[5], "HELO from " + LocalName());
+  EXPECT_EQ(log[5], "HELO from pelmora-test.invalid");
   // State 1 takes the greeting's second line for the reply to HELO.
   EXPECT_EQ(log[6], "220 rtty.test second");
   // The reply to HELO then arrives in state 2: RCPT TO goes out without MAIL FROM.
@@ -309,18 +307,17 @@ TEST_F(SmtpSessionTest, RejectedRecipientTimesOutAndLaterPassesFailAtOnce) {
   Server().SetScript(SmtpScript().On(SmtpEvent::Rcpt, ScriptedReply::Say("550 5.1.1 no such mailbox")));
   const Lines queued = {Queue("q/A.txt", "A"), Queue("q/B.txt", "B")};
   const auto session = RunSession();
-  const std::string local = LocalName();
-
-  Lines expected =
-      Concat(ConnectedLog(), {"220 rtty.test ESMTP scripted", "HELO from " + local, "250 rtty.test hello",
-                              "MAIL FROM:<Pelmora_21p0@127.0.0.1>", "250 2.1.0 sender ok",
-                              "RCPT TO:<w1aw@127.0.0.1>", "550 5.1.1 no such mailbox", kTimeoutLine,
-                              "[Socket Closed]", "Timed out waiting for first DATA OK 354, socket closed"});
+  Lines expected = Concat(ConnectedLog(),
+                          {"220 rtty.test ESMTP scripted", "HELO from pelmora-test.invalid",
+                           "250 rtty.test hello", "MAIL FROM:<Pelmora_21p0@127.0.0.1>", "250 2.1.0 sender ok",
+                           "RCPT TO:<w1aw@127.0.0.1>", "550 5.1.1 no such mailbox", kTimeoutLine,
+                           "[Socket Closed]", "Timed out waiting for first DATA OK 354, socket closed"});
   for (int state = 1; state <= 4; ++state) AppendFailedRead(expected);
-  expected.push_back("QUIT " + local);
+  expected.push_back("QUIT pelmora-test.invalid");
   EXPECT_EQ(LogTexts(), expected);
-  EXPECT_EQ(session.received,
-            "HELO from " + local + "\r\nMAIL FROM:<Pelmora_21p0@127.0.0.1>\r\nRCPT TO:<w1aw@127.0.0.1>\r\n");
+  EXPECT_EQ(
+      session.received,
+      "HELO from pelmora-test.invalid\r\nMAIL FROM:<Pelmora_21p0@127.0.0.1>\r\nRCPT TO:<w1aw@127.0.0.1>\r\n");
   EXPECT_EQ(QueueItems(), queued);
 
   // Nothing written after the socket was closed reached another file: the
@@ -381,6 +378,28 @@ TEST_F(SmtpSessionTest, FailedWinsockStartupEndsAtOnce) {
   EXPECT_EQ(seam::WsaStartupCount(), 0);
 }
 
+// The session names this computer by its host name and, when the name
+// resolves, its first IPv4 address.
+TEST_F(SmtpSessionTest, TheLocalNameIsTheHostNameWithItsFirstAddress) {
+  const struct {
+    const char* hostName;
+    const char* localName;
+  } cases[] = {
+      {"localhost", "localhost [127.0.0.1]"},
+      {"127.0.0.1", "127.0.0.1 [127.0.0.1]"},
+      {"pelmora-test.invalid", "pelmora-test.invalid"},  // resolves nowhere
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.hostName);
+    seam::SetHostName(c.hostName);
+    Queue("q/A.txt", "A");
+    const Lines commands = CommandLines(RunSession());
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.front(), std::string("HELO from ") + c.localName);
+    EXPECT_EQ(commands.back(), std::string("QUIT ") + c.localName);
+  }
+}
+
 TEST_F(SmtpSessionTest, HostNameFailureGreetsAsNoBody) {
   seam::FailNextGethostname(10050);
   Queue("q/A.txt", "A");
@@ -408,7 +427,7 @@ TEST_F(SmtpSessionTest, LongReplyIsReadIn128ByteReceives) {
   const Lines log = LogTexts();
   ASSERT_GE(log.size(), 7u);
   EXPECT_EQ(log[4], greeting.substr(0, 128));
-  EXPECT_EQ(log[5], "HELO from " + LocalName());
+  EXPECT_EQ(log[5], "HELO from pelmora-test.invalid");
   EXPECT_EQ(log[6], std::string(70, 'x'));  // the other 72 bytes, cut at their CR LF
 }
 

@@ -29,6 +29,7 @@ void MainDialogFixture::SetUp() {
   seam::TakeFileDialogs();
   seam::DropModalDialogActions();
   seam::ResetRuntimeSeams();
+  seam::SetHostName(kHostName);
   SetLocalClock(kDefaultClock[0], kDefaultClock[1], kDefaultClock[2], kDefaultClock[3], kDefaultClock[4],
                 kDefaultClock[5]);
   g_mainDlg = nullptr;

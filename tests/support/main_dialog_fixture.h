@@ -8,6 +8,8 @@
 //   - the Qt application started in test mode with the program's resource
 //     table (message boxes and file dialogs take queued answers, timers tick
 //     only through seam::DeliverTimerTicks);
+//   - this computer named kHostName (a name that never resolves), so a
+//     session greets with "HELO from pelmora-test.invalid" on any machine;
 //   - the layer's clock fixed at kDefaultClock with local time = UTC, so the
 //     day's log file name and the time stamps are known (SetLocalClock moves
 //     it);
@@ -62,6 +64,10 @@ namespace pelmora_test {
 
 // 2026-03-14 10:00:00, local time: the day's log file is "20260314.log".
 inline constexpr int kDefaultClock[6] = {2026, 3, 14, 10, 0, 0};
+
+// The host name gethostname gives during the test; under ".invalid", so no
+// resolver is asked and the session's local name is the bare host name.
+inline constexpr char kHostName[] = "pelmora-test.invalid";
 
 enum class DialogAtSetUp { Yes, No };
 

@@ -1,6 +1,6 @@
 // Test seams of the run-time half of the layer: the one clock, the local time
 // zone, the socket waits, forced failures of the Winsock start-up and of
-// gethostname, and a way to wait for a started program without racing the
+// gethostname, this computer's name, and a way to wait for a started program without racing the
 // layer's own reaping. Production code never calls these.
 #pragma once
 
@@ -33,6 +33,11 @@ void FailNextWsaStartup(int wsaCode);
 // The next gethostname call fails with this code (for example 10093 or 10050),
 // which WSAGetLastError then reports. 0 cancels.
 void FailNextGethostname(int wsaCode);
+// gethostname (and getaddrinfo's empty name for this computer) give this
+// name instead of the system's, cut to 255 bytes; the name is still resolved
+// for real (a name under ".invalid" never resolves, "localhost" does). An
+// empty name puts the system's back.
+void SetHostName(std::string_view name);
 // How many WSAStartup calls are not yet matched by WSACleanup.
 int WsaStartupCount();
 
