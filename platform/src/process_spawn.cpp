@@ -9,6 +9,7 @@
 #include "platform/rt_test_seams.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -35,6 +36,8 @@ namespace win {
 namespace {
 
 constexpr std::size_t kMaxRememberedExits = 256;
+
+std::atomic<std::size_t> g_programsStarted{0};  // for seam::SpawnedProgramCount
 constexpr const char* kDefaultSearchPath = "/usr/local/bin:/usr/bin:/bin";
 
 // ---------------------------------------------------------------------------
@@ -327,6 +330,7 @@ std::intptr_t _spawnvp(int mode, const char* name, const char* const* argv) {
     errno = error != 0 ? error : ENOEXEC;
     return -1;
   }
+  g_programsStarted.fetch_add(1);
   if (mode == _P_WAIT) {
     int status = 0;
     pid_t r;
@@ -356,5 +360,7 @@ int WaitForSpawnedProcess(std::intptr_t pid, int timeoutMs) {
   if (!known || it == reaper.exits.end()) return -1;
   return it->second;
 }
+
+std::size_t SpawnedProgramCount() { return win::g_programsStarted.load(); }
 
 }  // namespace seam

@@ -8,6 +8,7 @@
 #include "support/recording_program.h"
 
 #include <platform/commdlg.h>
+#include <platform/rt_test_seams.h>
 #include <platform/test_seams.h>
 
 #include <gtest/gtest.h>
@@ -16,7 +17,6 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -27,9 +27,6 @@ using pelmora_test::MainDialogFixture;
 using pelmora_test::RecordingPrograms;
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
-
-// Long enough for a program that was started to have recorded its start.
-constexpr auto kNoStartWait = 300ms;
 
 class QueueTest : public MainDialogFixture {
  protected:
@@ -163,6 +160,7 @@ TEST_F(QueueTest, RemoveSelectedItemsKeepsTheOthersInOrder) {
 TEST_F(QueueTest, OpenFileUsingWithNothingToOpen) {
   RecordingPrograms programs;
   for (const char* name : {"notepad.exe", "wordpad.exe", "XVI32.exe"}) programs.Install(name);
+  const std::size_t startedBefore = seam::SpawnedProgramCount();
   for (bool emptyQueue : {true, false}) {
     if (!emptyQueue) Fill({"/q/a.txt"});  // queued but not selected
     for (UINT id : {ID_OPEN_NOTEPAD, ID_OPEN_WORDPAD, ID_OPEN_HEX_EDITOR}) {
@@ -171,7 +169,7 @@ TEST_F(QueueTest, OpenFileUsingWithNothingToOpen) {
       ExpectBox("Nothing to open, please select a file first", "Nothing to do", MB_OK, Window());
     }
   }
-  std::this_thread::sleep_for(kNoStartWait);
+  EXPECT_EQ(seam::SpawnedProgramCount(), startedBefore);
   for (const char* name : {"notepad.exe", "wordpad.exe", "XVI32.exe"})
     EXPECT_TRUE(programs.Starts(name).empty());
 }
@@ -232,9 +230,10 @@ TEST_F(QueueTest, DoubleClickOpensTheCurrentItemInNotepadWithoutQuotes) {
 TEST_F(QueueTest, DoubleClickWithoutACurrentItemStartsNothing) {
   RecordingPrograms programs;
   programs.Install("notepad.exe");
+  const std::size_t startedBefore = seam::SpawnedProgramCount();
   SendMessageA(Window(), WM_COMMAND, MAKEWPARAM(IDC_QUEUE, LBN_DBLCLK),
                reinterpret_cast<LPARAM>(GetDlgItem(Window(), IDC_QUEUE)));
-  std::this_thread::sleep_for(kNoStartWait);
+  EXPECT_EQ(seam::SpawnedProgramCount(), startedBefore);
   EXPECT_TRUE(programs.Starts("notepad.exe").empty());
   EXPECT_TRUE(seam::TakeMessageBoxes().empty());
 }

@@ -1,11 +1,11 @@
 // Starting outside programs: recording scripts on a temporary PATH.
 #include "rt_test_util.h"
+#include "support/wait_until.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -155,6 +155,19 @@ TEST_F(ProcessSpawnTest, WindowsProgramNameFallsBackToALinuxEquivalent) {
   EXPECT_EQ(RunAndRecord("wordpad.exe", {"wordpad.exe", "a.txt"}), "libreoffice\n[--writer]\n[a.txt]\n");
 }
 
+TEST_F(ProcessSpawnTest, OnlyProgramsThatStartAreCounted) {
+  MakeScript("quick", "exit 0\n");
+  const char* args[] = {"quick", nullptr};
+  const char* missing[] = {"no-such-program", nullptr};
+  const std::size_t before = seam::SpawnedProgramCount();
+  EXPECT_EQ(win::_spawnvp(win::_P_WAIT, "quick", args), 0);
+  EXPECT_EQ(win::_spawnvp(win::_P_WAIT, "no-such-program", missing), -1);
+  const std::intptr_t pid = win::_spawnvp(win::_P_NOWAIT, "quick", args);
+  ASSERT_GT(pid, 0);
+  EXPECT_EQ(seam::SpawnedProgramCount(), before + 2);
+  EXPECT_EQ(seam::WaitForSpawnedProcess(pid, 10000), 0);
+}
+
 TEST_F(ProcessSpawnTest, StartedChildrenAreReapedAndLeaveNoZombie) {
   MakeScript("quick", "exit 3\n");
   const char* args[] = {"quick", nullptr};
@@ -162,12 +175,7 @@ TEST_F(ProcessSpawnTest, StartedChildrenAreReapedAndLeaveNoZombie) {
   ASSERT_GT(pid, 0);
   // A zombie stays listed under /proc until someone reaps it.
   const auto proc = std::filesystem::path("/proc") / std::to_string(pid);
-  bool gone = false;
-  for (int i = 0; i < 500 && !gone; ++i) {
-    gone = !std::filesystem::exists(proc);
-    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  EXPECT_TRUE(gone);
+  EXPECT_TRUE(pelmora_test::WaitUntil([&] { return !std::filesystem::exists(proc); }));
   EXPECT_EQ(seam::WaitForSpawnedProcess(pid, 1000), 3);
 }
 

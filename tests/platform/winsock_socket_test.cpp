@@ -1,6 +1,7 @@
 // Winsock over real loopback sockets (127.0.0.1 only).
 #include "platform/winsock.h"
 #include "rt_test_util.h"
+#include "support/wait_until.h"
 
 #include <cerrno>
 #include <chrono>
@@ -179,7 +180,7 @@ TEST_F(WinsockTest, SendAndReceiveOnceAtATimeUpToTheGivenSize) {
   const std::string reply(200, 'r');
   ASSERT_EQ(win::send(server, reply.data(), static_cast<int>(reply.size()), 0), 200);
   ASSERT_EQ(Readable(client, 5), 1);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));  // let all 200 bytes arrive
+  ASSERT_TRUE(pelmora_test::WaitForBytes(client, 200));
   char buffer[130];
   EXPECT_EQ(win::recv(client, buffer, 128, 0), 128);
   EXPECT_EQ(win::recv(client, buffer, 128, 0), 72);
@@ -195,12 +196,10 @@ TEST_F(WinsockTest, SendToAClosedPeerFailsWithAWinsockCodeAndNoSignal) {
   win::SOCKET client = 0, server = 0;
   Pair(&client, &server);
   win::closesocket(server);
-  int result = 0;
-  for (int i = 0; i < 200 && result != win::SOCKET_ERROR; ++i) {
-    result = win::send(client, "DATA x\r\n", 8, 0);
-    if (result != win::SOCKET_ERROR) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ASSERT_EQ(result, win::SOCKET_ERROR);  // and the test program is still alive
+  // The first sends may still go out; the peer's reset makes a later one fail.
+  ASSERT_TRUE(
+      pelmora_test::WaitUntil([&] { return win::send(client, "DATA x\r\n", 8, 0) == win::SOCKET_ERROR; }));
+  // ... and the test program is still alive.
   const int code = win::WSAGetLastError();
   EXPECT_TRUE(code == win::WSAECONNRESET || code == win::WSAECONNABORTED) << code;
   win::closesocket(client);

@@ -1,13 +1,12 @@
 // Message maps, the thread's queue and pumps, timers and message boxes.
 #include "wnd_test_support.h"
 
+#include "support/wait_until.h"
+
 #include <platform/afxwin.h>
 
 #include <QAbstractButton>
 #include <QMessageBox>
-
-#include <chrono>
-#include <thread>
 
 namespace wndtest {
 namespace {
@@ -295,9 +294,14 @@ TEST_F(TimerTest, TimersEndWithTheirWindowAndNeverFireByThemselvesInTestMode) {
   ASSERT_TRUE(dialog.Create(kModelessHidden));
   HWND dlg = dialog.m_hWnd;
   SetTimer(dlg, 3, 10, nullptr);
-  std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  seam::ProcessPending();
-  EXPECT_TRUE(dialog.log.empty());
+  // A timer of the same interval set outside test mode ticks twice meanwhile.
+  seam::SetTestMode(false);
+  SetTimer(dlg, 4, 10, nullptr);
+  seam::SetTestMode(true);
+  EXPECT_TRUE(pelmora_test::PumpUntil([&] { return dialog.log.size() >= 2; }));
+  KillTimer(dlg, 4);
+  ASSERT_GE(dialog.log.size(), 2u);
+  EXPECT_EQ(dialog.log, std::vector<std::string>(dialog.log.size(), "timer 4"));
   dialog.DestroyWindow();
   EXPECT_FALSE(seam::IsTimerRunning(dlg, 3));
 }
@@ -307,20 +311,18 @@ TEST_F(TimerTest, OutsideTestModeAQtTimerPostsTheTicks) {
   ASSERT_TRUE(dialog.Create(kModelessHidden));
   seam::SetTestMode(false);
   SetTimer(dialog.m_hWnd, 7, 10, nullptr);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (dialog.log.size() < 2 && std::chrono::steady_clock::now() < deadline) {
-    seam::ProcessPending();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  EXPECT_TRUE(pelmora_test::PumpUntil([&] { return dialog.log.size() >= 2; }));
   KillTimer(dialog.m_hWnd, 7);
-  seam::SetTestMode(true);
   ASSERT_GE(dialog.log.size(), 2u);
-  EXPECT_EQ(dialog.log[0], "timer 7");
-  EXPECT_EQ(dialog.log[1], "timer 7");
-  const std::size_t ticks = dialog.log.size();
-  std::this_thread::sleep_for(std::chrono::milliseconds(40));
-  seam::ProcessPending();
-  EXPECT_EQ(dialog.log.size(), ticks);  // killed: no more ticks
+  EXPECT_EQ(dialog.log, std::vector<std::string>(dialog.log.size(), "timer 7"));
+  // Killed: no more ticks, while another timer of the interval ticks twice.
+  dialog.log.clear();
+  SetTimer(dialog.m_hWnd, 8, 10, nullptr);
+  seam::SetTestMode(true);
+  EXPECT_TRUE(pelmora_test::PumpUntil([&] { return dialog.log.size() >= 2; }));
+  KillTimer(dialog.m_hWnd, 8);
+  ASSERT_GE(dialog.log.size(), 2u);
+  EXPECT_EQ(dialog.log, std::vector<std::string>(dialog.log.size(), "timer 8"));
 }
 
 // --------------------------------------------------------- message boxes

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "session_test_support.h"
+#include "support/wait_until.h"
 
 namespace smtp_test {
 namespace {
@@ -56,7 +57,7 @@ TEST_F(ReplyReaderTest, A200ByteReplyComesAs128And72) {
   auto buffer = Filled();
   // Let the whole reply arrive before the first receive.
   ASSERT_EQ(WaitReadable(s, 80), 1);
-  std::this_thread::sleep_for(50ms);
+  ASSERT_TRUE(pelmora_test::WaitForBytes(s, static_cast<int>(reply.size())));
   EXPECT_EQ(ReceiveReply(s, buffer, kReplyReceiveSize, 0), 128);
   EXPECT_EQ(std::string(buffer.data(), 128), reply.substr(0, 128));
   EXPECT_EQ(buffer[128], '\0');

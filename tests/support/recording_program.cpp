@@ -1,19 +1,17 @@
 #include "recording_program.h"
+#include "wait_until.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <system_error>
-#include <thread>
 
 namespace fs = std::filesystem;
 
 namespace pelmora_test {
 
 namespace {
-
-constexpr auto kPollInterval = std::chrono::milliseconds(10);
 
 std::vector<std::string> ReadArguments(const fs::path& file) {
   std::vector<std::string> arguments;
@@ -72,12 +70,13 @@ std::vector<std::vector<std::string>> RecordingPrograms::Starts(const std::strin
 
 std::vector<std::vector<std::string>> RecordingPrograms::WaitForStarts(
     const std::string& name, std::size_t count, std::chrono::milliseconds timeout) const {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  auto starts = Starts(name);
-  while (starts.size() < count && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(kPollInterval);
-    starts = Starts(name);
-  }
+  std::vector<std::vector<std::string>> starts;
+  WaitUntil(
+      [&] {
+        starts = Starts(name);
+        return starts.size() >= count;
+      },
+      timeout);
   return starts;
 }
 

@@ -4,6 +4,7 @@
 // layer's own reaping. Production code never calls these.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -52,6 +53,10 @@ std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 // been reaped. Result: its exit code (128 + the signal number when a signal
 // ended it), or -1 when it did not end within timeoutMs or is not known.
 int WaitForSpawnedProcess(std::intptr_t pid, int timeoutMs);
+// How many programs win::_spawnvp has started in this process so far: a test
+// that compares the count before and after a command knows at once that the
+// command started nothing, without waiting for a start that cannot come.
+std::size_t SpawnedProgramCount();
 
 // A full disk: after `bytes` more bytes, every write of a stream to the file
 // system fails (ENOSPC). Negative: no limit (the start state).
