@@ -443,8 +443,11 @@ std::size_t fread(void* buffer, std::size_t size, std::size_t count, FILE* strea
       // across as one run; those two take the byte-wise way.
       const unsigned char* from = stream->in.data() + stream->inPos;
       const std::size_t avail = std::min(wanted - got, stream->inEnd - stream->inPos);
-      std::size_t run = 0;
-      while (run < avail && from[run] != kCarriageReturn && from[run] != kCtrlZ) ++run;
+      std::size_t run = avail;
+      if (const void* cr = std::memchr(from, kCarriageReturn, run))
+        run = static_cast<std::size_t>(static_cast<const unsigned char*>(cr) - from);
+      if (const void* end = std::memchr(from, kCtrlZ, run))
+        run = static_cast<std::size_t>(static_cast<const unsigned char*>(end) - from);
       if (run > 0) {
         std::memcpy(out + got, from, run);
         stream->inPos += run;

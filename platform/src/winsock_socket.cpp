@@ -51,8 +51,30 @@ struct Entry {
   // A send that timed out has left the connection in an unknown state, so
   // every later send on it fails at once with the same code.
   std::atomic<bool> sendTimedOut{false};
+  // A socket that sends without delay gathers the sends of a burst (the
+  // sends after the first one, until the program waits on the socket or
+  // ends it) into full segments, and pushes the rest out before the program
+  // waits: one packet per 512-byte send would cost more than its bytes. The
+  // kernel pushes gathered bytes by itself within 200 ms should the program
+  // neither wait nor end the socket.
+  std::atomic<bool> noDelay{false};
+  std::atomic<bool> inBurst{false};
+  std::atomic<bool> gathered{false};
 };
 using EntryPtr = std::shared_ptr<Entry>;
+
+void SetCork(const Entry& e, int on) { ::setsockopt(e.fd, IPPROTO_TCP, TCP_CORK, &on, sizeof on); }
+
+// A send: from the second one of a burst on, the bytes are gathered.
+void Gather(Entry& e) {
+  if (e.noDelay && e.inBurst.exchange(true) && !e.gathered.exchange(true)) SetCork(e, 1);
+}
+
+// Ends a burst of sends: what it gathered goes out now.
+void Push(Entry& e) {
+  e.inBurst = false;
+  if (e.gathered.exchange(false)) SetCork(e, 0);
+}
 
 struct Table {
   std::mutex mutex;
@@ -141,6 +163,9 @@ EntryPtr Begin(SOCKET s) {
 // Ends the use of a socket that has left the table; wakes any call that is
 // still blocked on it, so the descriptor can be closed when that call returns.
 void Retire(EntryPtr entry) {
+  // Gathered bytes go before the end: a close with unread bytes waiting
+  // resets the connection and would drop them.
+  Push(*entry);
   if (entry.use_count() > 1) ::shutdown(entry->fd, SHUT_RDWR);
 }
 
@@ -524,6 +549,7 @@ int shutdown(SOCKET s, int how) {
     SetError(WSAEINVAL);
     return SOCKET_ERROR;
   }
+  detail::Push(*e);
   if (::shutdown(e->fd, posixHow) != 0) return FailFromErrno();
   if (how != SD_RECEIVE) e->sendShut = true;
   if (how != SD_SEND) e->receiveShut = true;
@@ -582,7 +608,9 @@ int setsockopt(SOCKET s, int level, int optionName, const char* optionValue, int
   if (!call.entry) return SOCKET_ERROR;
   int value = 0;
   std::memcpy(&value, optionValue, sizeof value);
+  if (call.name == TCP_NODELAY && value == 0) detail::Push(*call.entry);
   if (::setsockopt(call.entry->fd, call.level, call.name, &value, sizeof value) != 0) return FailFromErrno();
+  if (call.level == IPPROTO_TCP && call.name == TCP_NODELAY) call.entry->noDelay = value != 0;
   return 0;
 }
 
@@ -625,18 +653,26 @@ int send(SOCKET s, const char* buffer, int len, int flags) {
   // Each send is tried without blocking; while the peer takes nothing the
   // call waits for room, and gives up when no byte could go for the time-out.
   posixFlags |= MSG_DONTWAIT;
+  detail::Gather(*e);
   std::size_t sent = 0;
   const auto total = static_cast<std::size_t>(len);
-  auto deadline = detail::DeadlineAfter(detail::kSendTimeoutSeconds);
+  // The time-out counts from the first time the peer takes nothing (reading
+  // the clock for every send that goes at once would cost more than the send).
+  bool waiting = false;
+  auto deadline = detail::Clock::time_point{};
   while (sent < total) {
     const ssize_t n = ::send(e->fd, buffer + sent, total - sent, posixFlags);
     if (n >= 0) {
       sent += static_cast<std::size_t>(n);
-      deadline = detail::DeadlineAfter(detail::kSendTimeoutSeconds);
+      waiting = false;
       continue;
     }
     if (errno == EINTR) continue;
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      if (!waiting) {
+        waiting = true;
+        deadline = detail::DeadlineAfter(detail::kSendTimeoutSeconds);
+      }
       pollfd p{e->fd, POLLOUT, 0};
       const int r = detail::PollPainting(&p, 1, &deadline);
       if (r < 0 && errno != EINTR) return FailFromErrno();
@@ -675,6 +711,7 @@ int recv(SOCKET s, char* buffer, int len, int flags) {
   if (flags & detail::kWinMsgOob) posixFlags |= MSG_OOB;
   if (flags & detail::kWinMsgPeek) posixFlags |= MSG_PEEK;
   if (flags & detail::kWinMsgWaitAll) posixFlags |= MSG_WAITALL;
+  detail::Push(*e);  // the reply may wait for what was sent
   if (wnd::TimeUntilPaintDue()) {
     // A repaint is held back: wait for the bytes first, so that it is
     // painted when the frame ends if they are slow to come.
@@ -735,7 +772,10 @@ int select(int /*nfds*/, fd_set* readfds, fd_set* writefds, fd_set* exceptfds, c
 
   std::vector<pollfd> polls;
   polls.reserve(watches.size());
-  for (const Watch& w : watches) polls.push_back({w.entry->fd, w.events, 0});
+  for (const Watch& w : watches) {
+    detail::Push(*w.entry);  // what is waited for may answer what was sent
+    polls.push_back({w.entry->fd, w.events, 0});
+  }
 
   const bool forever = timeout == nullptr;
   detail::Clock::time_point deadline{};

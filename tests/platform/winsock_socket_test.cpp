@@ -192,6 +192,52 @@ TEST_F(WinsockTest, SendAndReceiveOnceAtATimeUpToTheGivenSize) {
   win::closesocket(client);
 }
 
+// A no-delay socket gathers a burst of sends into full segments; every byte
+// still reaches the peer, in order, however the burst ends, also by a close
+// with a reply left unread (which resets the connection).
+TEST_F(WinsockTest, ABurstOfSendsOnANoDelaySocketArrivesWholeHoweverItEnds) {
+  for (const bool close : {true, false}) {
+    SCOPED_TRACE(close ? "closesocket" : "shutdown");
+    win::SOCKET client = 0, server = 0;
+    Pair(&client, &server);
+    const int on = 1;
+    ASSERT_EQ(win::setsockopt(client, win::IPPROTO_TCP, win::TCP_NODELAY, reinterpret_cast<const char*>(&on),
+                              sizeof on),
+              0);
+    const std::string reply = "250 2.0.0 queued\r\n";
+    ASSERT_EQ(win::send(server, reply.data(), static_cast<int>(reply.size()), 0),
+              static_cast<int>(reply.size()));
+    ASSERT_EQ(Readable(client, 5), 1);  // the reply waits, unread
+
+    std::string expected;
+    const auto send = [&](const std::string& bytes) {
+      expected += bytes;
+      return win::send(client, bytes.data(), static_cast<int>(bytes.size()), 0) ==
+             static_cast<int>(bytes.size());
+    };
+    ASSERT_TRUE(send("RSET 250 2.0.0 queued\r\n"));
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(send(std::string(512, static_cast<char>('a' + i))));
+    ASSERT_TRUE(send("QUIT NoBody\r\n"));
+    if (close) {
+      win::closesocket(client);
+    } else {
+      ASSERT_EQ(win::shutdown(client, win::SD_SEND), 0);
+    }
+
+    std::string got;
+    char buffer[4096];
+    while (got.size() < expected.size() && Readable(server, 5) == 1) {
+      const int n = win::recv(server, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      got.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(got.size(), expected.size());
+    EXPECT_TRUE(got == expected);
+    win::closesocket(server);
+    if (!close) win::closesocket(client);
+  }
+}
+
 TEST_F(WinsockTest, SendToAClosedPeerFailsWithAWinsockCodeAndNoSignal) {
   win::SOCKET client = 0, server = 0;
   Pair(&client, &server);
