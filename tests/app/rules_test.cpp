@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/row_name.h"
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -29,9 +31,10 @@ std::tm LocalTime(int year, int month, int day, int hour, int minute, int second
 // ---- server-list lines ----
 
 struct ServerLineCase {
+  const char* name;
   const char* line;
   bool stored;
-  const char* name;
+  const char* serverName;
   const char* address;
   const char* port;
   const char* mailbox;
@@ -44,7 +47,7 @@ TEST_P(ServerListLineTest, GivesTheFieldsEndedBySemicolons) {
   ServerRecord record;
   ASSERT_EQ(ParseServerListLine(c.line, record), c.stored);
   if (!c.stored) return;
-  EXPECT_STREQ(record.name.data(), c.name);
+  EXPECT_STREQ(record.name.data(), c.serverName);
   EXPECT_STREQ(record.address.data(), c.address);
   EXPECT_STREQ(record.port.data(), c.port);
   EXPECT_STREQ(record.mailbox.data(), c.mailbox);
@@ -52,18 +55,21 @@ TEST_P(ServerListLineTest, GivesTheFieldsEndedBySemicolons) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ServerListLineTest,
-    ::testing::Values(ServerLineCase{"N;H;25;\n", true, "N", "H", "25", "N"},
-                      ServerLineCase{"N;H;25;M;X;\n", true, "N", "H", "25", "M"},
-                      ServerLineCase{"N;H;25\n", true, "N", "H", "", "N"},
-                      ServerLineCase{"N;H;25;M\n", true, "N", "H", "25", "N"},
-                      ServerLineCase{";H;25;M;\n", false, "", "", "", ""},
-                      ServerLineCase{"a comment line without semicolons\n", false, "", "", "", ""},
-                      ServerLineCase{"\n", false, "", "", "", ""}, ServerLineCase{"", false, "", "", "", ""},
-                      // Nothing is trimmed; the line end belongs to a field only before a semicolon.
-                      ServerLineCase{" Ombrel 100 ; mail.example ; 25 ; box ;\r\n", true, " Ombrel 100 ",
-                                     " mail.example ", " 25 ", " box "},
-                      ServerLineCase{"N;;;;\n", true, "N", "", "", "N"},
-                      ServerLineCase{"N;H;25;M;more;and more\n", true, "N", "H", "25", "M"}));
+    ::testing::Values(
+        ServerLineCase{"MailboxIsTheNameWhenMissing", "N;H;25;\n", true, "N", "H", "25", "N"},
+        ServerLineCase{"FifthFieldIsLeftOut", "N;H;25;M;X;\n", true, "N", "H", "25", "M"},
+        ServerLineCase{"PortWithoutSemicolonIsEmpty", "N;H;25\n", true, "N", "H", "", "N"},
+        ServerLineCase{"MailboxWithoutSemicolonIsTheName", "N;H;25;M\n", true, "N", "H", "25", "N"},
+        ServerLineCase{"EmptyNameIsNotStored", ";H;25;M;\n", false, "", "", "", ""},
+        ServerLineCase{"NoSemicolons", "a comment line without semicolons\n", false, "", "", "", ""},
+        ServerLineCase{"LineEndOnly", "\n", false, "", "", "", ""},
+        ServerLineCase{"Empty", "", false, "", "", "", ""},
+        // Nothing is trimmed; the line end belongs to a field only before a semicolon.
+        ServerLineCase{"NothingIsTrimmed", " Ombrel 100 ; mail.example ; 25 ; box ;\r\n", true,
+                       " Ombrel 100 ", " mail.example ", " 25 ", " box "},
+        ServerLineCase{"EmptyFields", "N;;;;\n", true, "N", "", "", "N"},
+        ServerLineCase{"MoreFieldsAreLeftOut", "N;H;25;M;more;and more\n", true, "N", "H", "25", "M"}),
+    RowName());
 
 TEST(ServerListLine, ReadsOfAFullLineHold254CharactersPerField) {
   const std::string name(254, 'n');

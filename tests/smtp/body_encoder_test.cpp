@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/row_name.h"
+
 namespace {
 
 using namespace std::string_literals;
@@ -29,6 +31,7 @@ std::string Encode(const std::string& text, const std::vector<std::size_t>& piec
 std::string Encode(const std::string& text) { return Encode(text, {kChunkSize}); }
 
 struct BodyCase {
+  const char* name;
   std::string text;
   std::string sent;
 };
@@ -43,22 +46,28 @@ TEST_P(LoneDotRuleTest, SendsTheTextWithLoneDotLinesMended) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, LoneDotRuleTest,
-    testing::Values(BodyCase{"", ""}, BodyCase{"abc", "abc"},
+    testing::Values(BodyCase{"Empty", "", ""}, BodyCase{"Abc", "abc", "abc"},
                     // CR LF pairs in the text come from CR CR LF in the file.
-                    BodyCase{"one\r\n.\r\ntwo", "one\r\n. \r\ntwo"},
-                    BodyCase{"one\r\n.\r\n.\r\n", "one\r\n. \r\n. \r\n"},
+                    BodyCase{"LoneDotBetweenCrLf", "one\r\n.\r\ntwo", "one\r\n. \r\ntwo"},
+                    BodyCase{"TwoLoneDots", "one\r\n.\r\n.\r\n", "one\r\n. \r\n. \r\n"},
                     // Only a single dot between two CR LF pairs.
-                    BodyCase{"one\r\n..\r\ntwo", "one\r\n..\r\ntwo"},
-                    BodyCase{"one\r\n.x\r\ntwo", "one\r\n.x\r\ntwo"}, BodyCase{"one\n.\ntwo", "one\n.\ntwo"},
-                    BodyCase{"one\n.\r\ntwo", "one\n.\r\ntwo"}, BodyCase{"one\r\n.\ntwo", "one\r\n.\ntwo"},
+                    BodyCase{"TwoDots", "one\r\n..\r\ntwo", "one\r\n..\r\ntwo"},
+                    BodyCase{"DotThenLetter", "one\r\n.x\r\ntwo", "one\r\n.x\r\ntwo"},
+                    BodyCase{"LfOnly", "one\n.\ntwo", "one\n.\ntwo"},
+                    BodyCase{"LfBeforeTheDot", "one\n.\r\ntwo", "one\n.\r\ntwo"},
+                    BodyCase{"LfAfterTheDot", "one\r\n.\ntwo", "one\r\n.\ntwo"},
                     // The history starts empty: a dot on the first line stays.
-                    BodyCase{".\r\nabc", ".\r\nabc"}, BodyCase{"\r\n.\r\n", "\r\n. \r\n"},
-                    BodyCase{"\n.\r\n", "\n.\r\n"},
+                    BodyCase{"DotOnTheFirstLine", ".\r\nabc", ".\r\nabc"},
+                    BodyCase{"DotAfterAnEmptyLine", "\r\n.\r\n", "\r\n. \r\n"},
+                    BodyCase{"LfThenDotCrLf", "\n.\r\n", "\n.\r\n"},
                     // A lone CR at the end is sent after the last chunk.
-                    BodyCase{"abc\r", "abc\r"}, BodyCase{"\r", "\r"}, BodyCase{"\r\r\r", "\r\r\r"},
+                    BodyCase{"LoneCrAtTheEnd", "abc\r", "abc\r"}, BodyCase{"OneCr", "\r", "\r"},
+                    BodyCase{"ThreeCrs", "\r\r\r", "\r\r\r"},
                     // NUL bytes are left out, and the rule sees the text as it goes out.
-                    BodyCase{"ab\0cd"s, "abcd"}, BodyCase{"\0\0\0"s, ""},
-                    BodyCase{"x\r\n.\0\r\n"s, "x\r\n. \r\n"}, BodyCase{"x\r\n\0.\r\0\ny"s, "x\r\n. \r\ny"}));
+                    BodyCase{"NulLeftOut", "ab\0cd"s, "abcd"}, BodyCase{"OnlyNuls", "\0\0\0"s, ""},
+                    BodyCase{"NulAfterTheDot", "x\r\n.\0\r\n"s, "x\r\n. \r\n"},
+                    BodyCase{"NulsAroundTheDot", "x\r\n\0.\r\0\ny"s, "x\r\n. \r\ny"}),
+    RowName());
 
 // Text with lone-dot lines in many positions, CR runs and NULs.
 std::string MixedText() {

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/row_name.h"
+
 namespace {
 
 struct TitleCase {
+  const char* name;
   const char* subject;
   const char* path;
   const char* title;
@@ -25,21 +28,25 @@ TEST_P(DefaultSubjectTest, GivesTheTitle) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, DefaultSubjectTest,
-    testing::Values(TitleCase{"Default (To use file name as subject, do not change this line)",
-                              "/home/op/Data/W1AW.txt", "W1AW", true},
-                    TitleCase{"Default", "/srv/traffic/QST.NEWS.TXT", "QST", true},
-                    TitleCase{"default", "/srv/traffic/QST.NEWS.TXT", "default", false},
-                    TitleCase{"default bulletin", "/x/y.txt", "default bulletin", false},
-                    TitleCase{"Default", "NOTES", "NOTES", true},
-                    TitleCase{"Default", "AutoStartMail/ARRL BULLETIN.txt", "ARRL BULLETIN", true},
-                    TitleCase{"Default", "/home/op/.hidden", "", true},
-                    TitleCase{"Default", "/data.v2/old.dir/MSG", "MSG", true},
-                    TitleCase{"Default", "/data.v2/old.dir/", "", true},
-                    TitleCase{"Default", "C:\\Mail\\NEWS.TXT", "C:\\Mail\\NEWS", true},
-                    TitleCase{"DefaultXYZ", "/a/b.c", "b", true},
-                    TitleCase{" Default", "/a/b.c", " Default", false},
-                    TitleCase{"Defaul", "/a/b.c", "Defaul", false}, TitleCase{"", "/a/b.c", "", false},
-                    TitleCase{"WEATHER NET", "/a/b.c", "WEATHER NET", false}));
+    testing::Values(
+        TitleCase{"LongDefaultTakesTheFileName",
+                  "Default (To use file name as subject, do not change this line)", "/home/op/Data/W1AW.txt",
+                  "W1AW", true},
+        TitleCase{"DefaultStopsAtTheFirstDot", "Default", "/srv/traffic/QST.NEWS.TXT", "QST", true},
+        TitleCase{"LowerCaseIsNoDefault", "default", "/srv/traffic/QST.NEWS.TXT", "default", false},
+        TitleCase{"DefaultWithMoreWords", "default bulletin", "/x/y.txt", "default bulletin", false},
+        TitleCase{"NameWithoutFolderOrDot", "Default", "NOTES", "NOTES", true},
+        TitleCase{"BlanksStayInTheName", "Default", "AutoStartMail/ARRL BULLETIN.txt", "ARRL BULLETIN", true},
+        TitleCase{"HiddenFileGivesNothing", "Default", "/home/op/.hidden", "", true},
+        TitleCase{"DotsInFoldersDoNotCount", "Default", "/data.v2/old.dir/MSG", "MSG", true},
+        TitleCase{"FolderOnlyGivesNothing", "Default", "/data.v2/old.dir/", "", true},
+        TitleCase{"BackslashIsNoSeparator", "Default", "C:\\Mail\\NEWS.TXT", "C:\\Mail\\NEWS", true},
+        TitleCase{"AnythingAfterDefault", "DefaultXYZ", "/a/b.c", "b", true},
+        TitleCase{"LeadingBlankIsNoDefault", " Default", "/a/b.c", " Default", false},
+        TitleCase{"ShortOfDefault", "Defaul", "/a/b.c", "Defaul", false},
+        TitleCase{"EmptySubject", "", "/a/b.c", "", false},
+        TitleCase{"OtherSubject", "WEATHER NET", "/a/b.c", "WEATHER NET", false}),
+    RowName());
 
 TEST(DefaultSubject, LongTitlesAreCutWithoutSplittingACharacter) {
   // 254 letters and a two-byte character: the character does not fit.

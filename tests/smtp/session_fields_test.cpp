@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/row_name.h"
+
 namespace {
 
 struct SenderCase {
+  const char* name;
   const char* mailFrom;
   bool forbidden;
 };
@@ -17,12 +20,16 @@ TEST_P(ForbiddenSenderTest, FindsNobodyInAnyCase) {
   EXPECT_EQ(MailFromIsForbidden(GetParam().mailFrom), GetParam().forbidden) << GetParam().mailFrom;
 }
 
-INSTANTIATE_TEST_SUITE_P(Senders, ForbiddenSenderTest,
-                         testing::Values(SenderCase{"NoBody", true}, SenderCase{"nobody", true},
-                                         SenderCase{"NOBODY", true}, SenderCase{"w1aw.nObOdY@arrl.net", true},
-                                         SenderCase{"SOMENOBODYHERE", true}, SenderCase{"No Body", false},
-                                         SenderCase{"N0BODY", false}, SenderCase{"W1AW", false},
-                                         SenderCase{"", false}, SenderCase{"nobod", false}));
+INSTANTIATE_TEST_SUITE_P(
+    Senders, ForbiddenSenderTest,
+    testing::Values(SenderCase{"NoBody", "NoBody", true}, SenderCase{"LowerCase", "nobody", true},
+                    SenderCase{"UpperCase", "NOBODY", true},
+                    SenderCase{"InsideAnAddress", "w1aw.nObOdY@arrl.net", true},
+                    SenderCase{"InsideAWord", "SOMENOBODYHERE", true},
+                    SenderCase{"WithABlank", "No Body", false}, SenderCase{"WithAZero", "N0BODY", false},
+                    SenderCase{"OtherCall", "W1AW", false}, SenderCase{"Empty", "", false},
+                    SenderCase{"ShortOfNobody", "nobod", false}),
+    RowName());
 
 TEST(ForbiddenSender, LooksOnlyAtTheFirst255Characters) {
   std::string text(252, 'x');
@@ -31,6 +38,7 @@ TEST(ForbiddenSender, LooksOnlyAtTheFirst255Characters) {
 }
 
 struct WordCase {
+  const char* name;
   const char* address;
   const char* host;
 };
@@ -45,11 +53,14 @@ TEST_P(FirstWordTest, TakesTheFirstWord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Addresses, FirstWordTest,
-                         testing::Values(WordCase{"127.0.0.1", "127.0.0.1"},
-                                         WordCase{"   mail.example.org  backup.example.org",
+                         testing::Values(WordCase{"OneWord", "127.0.0.1", "127.0.0.1"},
+                                         WordCase{"BlanksAroundTwoWords",
+                                                  "   mail.example.org  backup.example.org",
                                                   "mail.example.org"},
-                                         WordCase{"\tlocalhost\tsecond", "localhost"}, WordCase{"", ""},
-                                         WordCase{"    ", ""}, WordCase{"a", "a"}));
+                                         WordCase{"TabsAroundTwoWords", "\tlocalhost\tsecond", "localhost"},
+                                         WordCase{"Empty", "", ""}, WordCase{"BlanksOnly", "    ", ""},
+                                         WordCase{"OneLetter", "a", "a"}),
+                         RowName());
 
 TEST(FirstWord, LongWordIsCutToTheField) {
   std::array<char, kTextSize> word{};
@@ -58,6 +69,7 @@ TEST(FirstWord, LongWordIsCutToTheField) {
 }
 
 struct PortCase {
+  const char* name;
   const char* text;
   unsigned port;
 };
@@ -68,12 +80,14 @@ TEST_P(PortNumberTest, ReadsTheLowSixteenBits) {
   EXPECT_EQ(PortNumberOf(GetParam().text), GetParam().port) << "[" << GetParam().text << "]";
 }
 
-INSTANTIATE_TEST_SUITE_P(Ports, PortNumberTest,
-                         testing::Values(PortCase{"25", 25}, PortCase{"0", 0}, PortCase{"", 0},
-                                         PortCase{"smtp", 0}, PortCase{"65536", 0}, PortCase{"65561", 25},
-                                         PortCase{"587 submission", 587}, PortCase{"2525abc", 2525},
-                                         PortCase{"  110", 110}, PortCase{"-1", 65535}, PortCase{"+25", 25},
-                                         PortCase{"65535", 65535},
-                                         PortCase{"999999999999999999999999", 65535}));
+INSTANTIATE_TEST_SUITE_P(
+    Ports, PortNumberTest,
+    testing::Values(PortCase{"Smtp25", "25", 25}, PortCase{"Zero", "0", 0}, PortCase{"Empty", "", 0},
+                    PortCase{"Letters", "smtp", 0}, PortCase{"Just65536", "65536", 0},
+                    PortCase{"WrapsTo25", "65561", 25}, PortCase{"NumberThenWord", "587 submission", 587},
+                    PortCase{"DigitsThenLetters", "2525abc", 2525}, PortCase{"LeadingBlanks", "  110", 110},
+                    PortCase{"MinusOne", "-1", 65535}, PortCase{"PlusSign", "+25", 25},
+                    PortCase{"Largest", "65535", 65535}, PortCase{"Huge", "999999999999999999999999", 65535}),
+    RowName());
 
 }  // namespace

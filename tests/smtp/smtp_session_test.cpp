@@ -11,6 +11,7 @@
 #include "res/resource.h"
 #include "session_test_support.h"
 #include "support/expect_box.h"
+#include "support/row_name.h"
 #include "app/pelmora_dlg.h"
 
 namespace smtp_test {
@@ -118,15 +119,20 @@ INSTANTIATE_TEST_SUITE_P(Modes, MessageCountTest,
                          testing::Values(CountCase{"WholeQueue", false, false, 5},
                                          CountCase{"Metered", true, false, 1},
                                          CountCase{"SendNextOnly", false, true, 1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         RowName());
 
-class ForbiddenSenderSessionTest : public SmtpSessionTest, public testing::WithParamInterface<const char*> {};
+struct SenderCase {
+  const char* name;
+  const char* mailFrom;
+};
+
+class ForbiddenSenderSessionTest : public SmtpSessionTest, public testing::WithParamInterface<SenderCase> {};
 
 TEST_P(ForbiddenSenderSessionTest, RefusesWithABoxAndStopsMeteredMail) {
   Queue("q/A.txt", "A");
   seam::Click(Window(), IDC_START_METERED);  // metered mail on: box checked, timer 1 running
   ASSERT_TRUE(seam::IsTimerRunning(Window(), 1));
-  Dialog().m_EditMailFrom.SetWindowText(GetParam());
+  Dialog().m_EditMailFrom.SetWindowText(GetParam().mailFrom);
   ClearLog();
 
   Dialog().SendQueuedMail();
@@ -146,15 +152,17 @@ TEST_P(ForbiddenSenderSessionTest, RefusesWithABoxAndStopsMeteredMail) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Senders, ForbiddenSenderSessionTest,
-                         testing::Values("NoBody", "nobody", "NOBODY", "k1abc.NoBoDy@arrl.net",
-                                         "SOMENOBODYHERE"));
+                         testing::Values(SenderCase{"NoBody", "NoBody"}, SenderCase{"LowerCase", "nobody"},
+                                         SenderCase{"UpperCase", "NOBODY"},
+                                         SenderCase{"InsideAnAddress", "k1abc.NoBoDy@arrl.net"},
+                                         SenderCase{"InsideAWord", "SOMENOBODYHERE"}),
+                         RowName());
 
 struct MailboxCase {
+  const char* name;
   const char* serverText;
   const char* mailbox;
 };
-
-void PrintTo(const MailboxCase& c, std::ostream* os) { *os << c.serverText; }
 
 class ServerMailboxTest : public SmtpSessionTest, public testing::WithParamInterface<MailboxCase> {};
 
@@ -183,16 +191,22 @@ TEST_P(ServerMailboxTest, TakesTheMailboxOfTheFirstMatchingRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, ServerMailboxTest,
-                         testing::Values(MailboxCase{"rovizi", "rovizi-first"},
-                                         MailboxCase{"OMBREL 100", "ombrel100"},
-                                         MailboxCase{"k1abc-box", "k1abc-box"},
-                                         MailboxCase{"Ombrel", "Ombrel"}));
+                         testing::Values(MailboxCase{"LowerCaseFindsTheFirst", "rovizi", "rovizi-first"},
+                                         MailboxCase{"UpperCase", "OMBREL 100", "ombrel100"},
+                                         MailboxCase{"NoRecordIsItsOwnMailbox", "k1abc-box", "k1abc-box"},
+                                         MailboxCase{"PartOfANameIsNoMatch", "Ombrel", "Ombrel"}),
+                         RowName());
 
-class InvalidPortTest : public SmtpSessionTest, public testing::WithParamInterface<const char*> {};
+struct PortCase {
+  const char* name;
+  const char* port;
+};
+
+class InvalidPortTest : public SmtpSessionTest, public testing::WithParamInterface<PortCase> {};
 
 TEST_P(InvalidPortTest, EndsAfterResolvingWithoutConnecting) {
   Queue("q/A.txt", "A");
-  Dialog().m_ComboPort.SetWindowText(GetParam());
+  Dialog().m_ComboPort.SetWindowText(GetParam().port);
   Dialog().SendQueuedMail();
   EXPECT_EQ(LogTexts(), (Lines{"127.0.0.1", "Resolving [127.0.0.1]", "ERROR -- Invalid Port Number"}));
   EXPECT_FALSE(Server().WaitForEndedSessions(1, 100ms));
@@ -202,7 +216,11 @@ TEST_P(InvalidPortTest, EndsAfterResolvingWithoutConnecting) {
   EXPECT_EQ(seam::WsaStartupCount(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, InvalidPortTest, testing::Values("0", "", "smtp", "65536", "-65536"));
+INSTANTIATE_TEST_SUITE_P(Texts, InvalidPortTest,
+                         testing::Values(PortCase{"Zero", "0"}, PortCase{"Empty", ""},
+                                         PortCase{"Letters", "smtp"}, PortCase{"Just65536", "65536"},
+                                         PortCase{"Minus65536", "-65536"}),
+                         RowName());
 
 TEST_F(SmtpSessionTest, PortIsCutToSixteenBitsAndReadFromLeadingDigits) {
   Queue("q/A.txt", "A");

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/row_name.h"
+
 namespace {
 
 std::string LineOf(int code) {
@@ -14,6 +16,7 @@ std::string LineOf(int code) {
 }
 
 struct TextCase {
+  const char* name;
   int code;
   const char* text;
 };
@@ -27,38 +30,54 @@ TEST_P(WinsockTextTest, KeepsEveryBlank) { EXPECT_EQ(LineOf(GetParam().code), Ge
 INSTANTIATE_TEST_SUITE_P(
     Tricky, WinsockTextTest,
     testing::Values(
-        TextCase{10061,
+        TextCase{"WSAECONNREFUSED", 10061,
                  "WSAECONNREFUSED - Connection refused. The attempt to connect was forcefully rejected. "},
-        TextCase{10024, "WSAEMFILE -  Too many open files or message too long or too many open sockets."},
-        TextCase{10047, "WSAEAFNOSUPPORT  - Address family not supported by protocol family."},
-        TextCase{10053, "WSAECONNABORTED  - Software caused connection abort"},
+        TextCase{"WSAEMFILE", 10024,
+                 "WSAEMFILE -  Too many open files or message too long or too many open sockets."},
+        TextCase{"WSAEAFNOSUPPORT", 10047,
+                 "WSAEAFNOSUPPORT  - Address family not supported by protocol family."},
+        TextCase{"WSAECONNABORTED", 10053, "WSAECONNABORTED  - Software caused connection abort"},
         TextCase{
-            10064,
+            "WSAEHOSTDOWN", 10064,
             "WSAEHOSTDOWN  - Host is down. A socket operation failed because the destination host was down."},
         TextCase{
-            10004,
+            "WSAEINTR", 10004,
             "WSAEINTR - Interrupted function call. The (blocking) Windows Socket 1.1 call was canceled. "},
-        TextCase{10013,
+        TextCase{"WSAEACCES", 10013,
                  "WSAEACCES - An attempt was made to access a socket in a way forbidden by its access "
                  "permissions"},
-        TextCase{10038, "WSAENOTSOCK - The descriptor is not a socket."},
-        TextCase{10048, "WSAEADDRINUSE - The socket's local address is already in use."},
-        TextCase{10049, "WSAEADDRNOTAVAIL - The remote address is not a valid address (such as ADDR_ANY)."},
-        TextCase{10057, "WSAENOTCONN - Socket is not connected. "},
-        TextCase{10093, "WSANOTINITIALISED - A successful WSAStartup must occur before using this function."},
-        TextCase{10101, "WSAEDISCON - Graceful shutdown in progress."}));
+        TextCase{"WSAENOTSOCK", 10038, "WSAENOTSOCK - The descriptor is not a socket."},
+        TextCase{"WSAEADDRINUSE", 10048, "WSAEADDRINUSE - The socket's local address is already in use."},
+        TextCase{"WSAEADDRNOTAVAIL", 10049,
+                 "WSAEADDRNOTAVAIL - The remote address is not a valid address (such as ADDR_ANY)."},
+        TextCase{"WSAENOTCONN", 10057, "WSAENOTCONN - Socket is not connected. "},
+        TextCase{"WSANOTINITIALISED", 10093,
+                 "WSANOTINITIALISED - A successful WSAStartup must occur before using this function."},
+        TextCase{"WSAEDISCON", 10101, "WSAEDISCON - Graceful shutdown in progress."}),
+    RowName());
 
-class WinsockOtherCodeTest : public testing::TestWithParam<int> {};
+struct CodeCase {
+  const char* name;
+  int code;
+};
+
+class WinsockOtherCodeTest : public testing::TestWithParam<CodeCase> {};
 
 TEST_P(WinsockOtherCodeTest, GivesErrorCodeWithTheNumber) {
-  const int code = GetParam();
+  const int code = GetParam().code;
   EXPECT_EQ(FindWinsockErrorText(code), nullptr);
   EXPECT_EQ(LineOf(code), "Error Code " + std::to_string(code));
 }
 
 INSTANTIATE_TEST_SUITE_P(Others, WinsockOtherCodeTest,
-                         testing::Values(0, -1, 11001, 11002, 11004, 10045, 10059, 10062, 10063, 10066, 10091,
-                                         10003, 10102, 2147483647));
+                         testing::Values(CodeCase{"Zero", 0}, CodeCase{"MinusOne", -1},
+                                         CodeCase{"Code11001", 11001}, CodeCase{"Code11002", 11002},
+                                         CodeCase{"Code11004", 11004}, CodeCase{"Code10045", 10045},
+                                         CodeCase{"Code10059", 10059}, CodeCase{"Code10062", 10062},
+                                         CodeCase{"Code10063", 10063}, CodeCase{"Code10066", 10066},
+                                         CodeCase{"Code10091", 10091}, CodeCase{"Code10003", 10003},
+                                         CodeCase{"Code10102", 10102}, CodeCase{"Largest", 2147483647}),
+                         RowName());
 
 TEST(WinsockErrorTexts, HasThirtyFourRowsEachNamedAfterItsConstant) {
   const auto rows = WinsockErrorTexts();
