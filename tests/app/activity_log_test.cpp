@@ -3,6 +3,7 @@
 // file can be made, and opening the log in Notepad.
 #include "app/pelmora_dlg.h"
 #include "res/resource.h"
+#include "support/expect_box.h"
 #include "support/main_dialog_fixture.h"
 #include "support/recording_program.h"
 
@@ -133,7 +134,7 @@ TEST_F(ActivityLogTest, TheDayChangesAtMidnight) {
 TEST_F(ActivityLogTest, ANotepadThatCannotStartGoesUnnoticed) {
   RecordingPrograms programs;  // an empty PATH: no notepad
   seam::DoubleClickListItem(Window(), IDC_LOG, 0);
-  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+  pelmora_test::ExpectNoBox();
   EXPECT_EQ(LogTexts().back(), "********** Application Started **********");
 }
 

@@ -23,6 +23,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using pelmora_test::ExpectBox;
+using pelmora_test::ExpectNoBox;
 using pelmora_test::MainDialogFixture;
 using pelmora_test::RecordingPrograms;
 using namespace std::chrono_literals;
@@ -61,7 +62,7 @@ TEST_F(QueueTest, GetFilesWithOneFileAddsItsFullPath) {
   EXPECT_EQ(dialogs[0].bufferSize, 6048u);
   EXPECT_EQ(dialogs[0].defExt, "");
   EXPECT_EQ(dialogs[0].fileName, "");
-  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+  ExpectNoBox();
 }
 
 TEST_F(QueueTest, ThreeFilesOfOneFolderInTheDialogsOrder) {
@@ -94,7 +95,7 @@ TEST_F(QueueTest, CancelAfterBrowsingChangesNothing) {
   EXPECT_EQ(Queue(), Lines{"/q/a.txt"});
   EXPECT_TRUE(InWorkDir());
   EXPECT_EQ(seam::TakeFileDialogs().size(), 1u);
-  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+  ExpectNoBox();
 }
 
 TEST_F(QueueTest, OkAfterBrowsingElsewhereStillRestoresTheWorkingDirectory) {
@@ -140,7 +141,7 @@ TEST_F(QueueTest, ClearAllEmptiesQueueAndLogListButNotTheLogFile) {
     EXPECT_EQ(ReadLines("20260314.log"), fileBefore) << way;
     EXPECT_EQ(ReadLines("20260314.log").back(), "10:00:00 > a line before clearing");
   }
-  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+  ExpectNoBox();
 }
 
 TEST_F(QueueTest, RemoveSelectedItemsKeepsTheOthersInOrder) {
@@ -154,7 +155,7 @@ TEST_F(QueueTest, RemoveSelectedItemsKeepsTheOthersInOrder) {
   // Nothing selected: nothing happens, nothing is said.
   seam::ChooseMenuCommand(Window(), ID_REMOVE_SELECTED_ITEMS);
   EXPECT_EQ(Queue(), (Lines{"/q/0", "/q/2", "/q/4"}));
-  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+  ExpectNoBox();
 }
 
 TEST_F(QueueTest, OpenFileUsingWithNothingToOpen) {
@@ -224,7 +225,7 @@ TEST_F(QueueTest, DoubleClickOpensTheCurrentItemInNotepadWithoutQuotes) {
   const std::string path = Data("with blanks/b.txt");
   const std::size_t blank = path.find(' ');
   EXPECT_EQ(starts[0], (Lines{path.substr(0, blank), path.substr(blank + 1)}));
-  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+  ExpectNoBox();
 }
 
 TEST_F(QueueTest, DoubleClickWithoutACurrentItemStartsNothing) {
@@ -235,7 +236,7 @@ TEST_F(QueueTest, DoubleClickWithoutACurrentItemStartsNothing) {
                reinterpret_cast<LPARAM>(GetDlgItem(Window(), IDC_QUEUE)));
   EXPECT_EQ(seam::SpawnedProgramCount(), startedBefore);
   EXPECT_TRUE(programs.Starts("notepad.exe").empty());
-  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+  ExpectNoBox();
 }
 
 TEST_F(QueueTest, ToggleAdvancedControlsTwice) {

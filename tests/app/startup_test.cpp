@@ -21,6 +21,7 @@ namespace {
 using Lines = std::vector<std::string>;
 using pelmora_test::DialogAtSetUp;
 using pelmora_test::ExpectBox;
+using pelmora_test::ExpectNoBox;
 using pelmora_test::MainDialogFixture;
 
 constexpr char kStarted[] = "********** Application Started **********";
@@ -99,7 +100,7 @@ TEST_F(StartTest, InAnEmptyDirectory) {
   EXPECT_EQ(system.back(), "&About Pelmora...");
   EXPECT_EQ(GetMenuItemID(GetSystemMenu(Window(), FALSE), static_cast<int>(system.size()) - 1), IDM_ABOUTBOX);
 
-  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+  ExpectNoBox();
   EXPECT_FALSE(FileExists("Pelmora.INI"));
 }
 
@@ -285,7 +286,7 @@ TEST_F(StartTest, EscapeEndsTheDialogWithoutAskingOrSaving) {
   });
   EXPECT_EQ(result, IDCANCEL);
   EXPECT_TRUE(hiddenByEscape);
-  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+  ExpectNoBox();
   EXPECT_EQ(ReadFile("Pelmora.INI"), before);
 }
 
@@ -348,7 +349,7 @@ TEST_F(StartTest, AboutFromTheSystemMenuAndFromHelp) {
     EXPECT_EQ(version, "Pelmora 21.0") << trace;
     EXPECT_TRUE(mainStillRunning) << trace;
     EXPECT_EQ(logAfter, logBefore) << trace;
-    EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+    ExpectNoBox();
   }
 }
 
@@ -414,7 +415,7 @@ TEST_F(ApplicationTest, InitInstanceRunsTheMainDialogUntilItEnds) {
   EXPECT_TRUE(seam::TopLevelWindows().empty());
   EXPECT_EQ(LogFileTexts(), (Lines{"Cannot open server list \"servers.ini\"",
                                    "Mail server set to \"@\", Port = \"\"", kStarted}));
-  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+  ExpectNoBox();
   EXPECT_FALSE(FileExists("Pelmora.INI"));
 }
 

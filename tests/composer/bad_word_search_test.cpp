@@ -107,7 +107,7 @@ TEST_F(BadWordSearchTest, ABadWordAtPositionZeroIsSelectedFromZero) {
   Answer(editor, Do::Accept);
   Search(editor);
   EXPECT_EQ(m_prompts, std::vector<Prompt>{Offered("TWAT", 0)});
-  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+  pelmora_test::ExpectNoBox();
   // The composer keeps the last selection and the focus in its text.
   EXPECT_EQ(SelectionOf(editor), (Selection{0, 4}));
   EXPECT_EQ(GetFocus(), editor.m_EditComposeMail.m_hWnd);
@@ -120,7 +120,7 @@ TEST_F(BadWordSearchTest, TheSameWordTwiceLeftToRightBeforeTheNextSlot) {
   Search(editor);
   EXPECT_EQ(m_prompts, (std::vector<Prompt>{Offered("PISS", 0), Offered("PISS", 10), Offered("TWAT", 5)}));
   EXPECT_EQ(Message(editor), "PISS TWAT PISS");
-  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+  pelmora_test::ExpectNoBox();
 }
 
 TEST_F(BadWordSearchTest, AWordInsideALongerWordIsOffered) {
@@ -142,7 +142,7 @@ TEST_F(BadWordSearchTest, AnEntryEndingInABlankIsNotOfferedAtTheVeryEnd) {
   Answer(editor, Do::Accept);
   Search(editor);
   EXPECT_EQ(m_prompts, std::vector<Prompt>{Offered("ASS ", 4)});
-  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+  pelmora_test::ExpectNoBox();
 }
 
 TEST_F(BadWordSearchTest, CancelAtTheFirstPromptEndsTheSearchWithoutABox) {
@@ -152,7 +152,7 @@ TEST_F(BadWordSearchTest, CancelAtTheFirstPromptEndsTheSearchWithoutABox) {
   Search(editor);
   EXPECT_EQ(m_prompts, std::vector<Prompt>{Offered("PISS", 0)});
   EXPECT_EQ(Message(editor), "PISS TWAT PISS");
-  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+  pelmora_test::ExpectNoBox();
 }
 
 TEST_F(BadWordSearchTest, OneStretchIsOfferedOnceForEachEntryInIt) {
@@ -209,7 +209,7 @@ TEST_F(BadWordSearchTest, AcceptThroughoutLeavesTheTextAndShowsNoBox) {
             (std::vector<Prompt>{Offered("ASS ", 32), Offered("BASTARD", 14), Offered("BASTARDS", 14),
                                  Offered("EAT SHIT", 0), Offered("KISS MY ASS", 24), Offered("SHIT", 4)}));
   EXPECT_EQ(Message(editor), text);
-  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+  pelmora_test::ExpectNoBox();
 }
 
 TEST_F(BadWordSearchTest, PositionsAreThoseOfTheTextWithoutSoftBreaks) {

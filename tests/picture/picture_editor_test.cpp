@@ -28,6 +28,7 @@ namespace {
 using namespace std::string_view_literals;
 using Lines = std::vector<std::string>;
 using pelmora_test::ExpectBox;
+using pelmora_test::ExpectNoBox;
 using pelmora_test::MainDialogFixture;
 using smtp_test::ScriptedSmtpServer;
 using namespace std::chrono_literals;
@@ -75,7 +76,7 @@ TEST_F(PictureEditorTest, OpensTheCurrentQueueItemAsAPicture) {
     EXPECT_EQ(Picture(editor), "CAT<<^\r\n//<<^\r\n");
     EXPECT_EQ(Name(editor), "Mail/X.txt");
     EXPECT_EQ(SaveName(editor), "Mail/X.txt.mod");
-    EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+    ExpectNoBox();
     // The main dialog takes no input while the editor is open.
     EXPECT_FALSE(IsWindowEnabled(Window()));
   }));
@@ -109,7 +110,7 @@ TEST_F(PictureEditorTest, ALaterOpeningWithAnEmptyQueueTakesThePreviousName) {
     EXPECT_EQ(Picture(editor), "AB");
     EXPECT_EQ(SaveName(editor), path + ".mod");
   }));
-  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+  ExpectNoBox();
 }
 
 TEST_F(PictureEditorTest, TheNameBoxListsTheAutoStartMailFolder) {
@@ -134,7 +135,7 @@ TEST_F(PictureEditorTest, LoadFileLoadsAListedName) {
     ASSERT_EQ(listed, (Lines{"NEWS.txt", "OLD.txt"}));
     seam::ChooseComboItem(editor, IDC_PICTURE_FILE_NAME, 0);
     seam::Click(editor, IDC_LOAD_FILE);
-    EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+    ExpectNoBox();
     EXPECT_EQ(Picture(editor), "QST<<^\r\n");
     EXPECT_EQ(SaveName(editor), "NEWS.txt.mod");
 
@@ -193,7 +194,7 @@ TEST_F(PictureEditorTest, EnterAndEscapeNeitherSaveNorClose) {
       EXPECT_TRUE(IsWindowVisible(editor)) << field;
     }
     EXPECT_FALSE(FileExists("Mail/X.txt.mod"));
-    EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+    ExpectNoBox();
     EXPECT_EQ(Picture(editor), "AB");
 
     // Enter in the picture starts a new display line, which saving drops.

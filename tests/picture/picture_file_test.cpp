@@ -25,6 +25,7 @@ namespace {
 using namespace std::string_view_literals;
 using pelmora_test::DialogAtSetUp;
 using pelmora_test::ExpectBox;
+using pelmora_test::ExpectNoBox;
 using pelmora_test::MainDialogFixture;
 
 class PictureFileTest : public MainDialogFixture {
@@ -67,7 +68,7 @@ TEST_F(PictureFileTest, LoadShowsTheMarkedPicture) {
   WriteFile("cat.mod", std::string("ab\r\ncd\r\n\0"sv));
   EXPECT_EQ(LoadPictureFile(Dlg(), "cat.mod"), 0);
   EXPECT_EQ(Field(), "AB<<^\r\nCD<<^\r\n");
-  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+  ExpectNoBox();
 }
 
 TEST_F(PictureFileTest, EveryByteValuePassesTheFileUnchangedIntoTheFilter) {

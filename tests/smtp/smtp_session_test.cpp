@@ -515,7 +515,7 @@ TEST_F(SmtpSessionTest, EscapeAndEnterDuringTheGreetingWaitDoNothing) {
   // Had a key been left over, the loop below would give it its meaning now.
   seam::ProcessPending();
   EXPECT_TRUE(IsWindowVisible(Window()));
-  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+  pelmora_test::ExpectNoBox();
   EXPECT_FALSE(Server().WaitForEndedSessions(2, 200ms));
   EXPECT_EQ(Server().SessionCount(), 1u);
   EXPECT_EQ(QueueItems(), queued);
