@@ -4,6 +4,7 @@
 // Qt's print dialog into a PDF file read back with pdftotext.
 #include "composer_fixture.h"
 #include "printed_pages.h"
+#include "support/expect_box.h"
 #include "support/pdf_text.h"
 #include "support/qt_print_dialog.h"
 
@@ -38,7 +39,7 @@ class PrintCommandTest : public ComposerFixture {
   }
   void TearDown() override {
     EXPECT_EQ(seam::LiveGdiObjects(), m_objectsBefore) << "printing left a font or pen behind";
-    EXPECT_TRUE(seam::TakeMessageBoxes().empty()) << "printing shows nothing";
+    pelmora_test::ExpectNoBox();  // printing shows nothing
     seam::ClearDialogScripts();
     ComposerFixture::TearDown();
   }
