@@ -10,6 +10,7 @@
 #include "frame_pacing.h"
 #include "wnd_internal.h"
 
+#include <QAbstractScrollArea>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -122,6 +124,29 @@ FramePacer* PacerHere() {
   return pacer && pacer->OnWindowsThread() ? pacer : nullptr;
 }
 
+// A test's action at each paint of a widget.
+class PaintWatcher final : public QObject {
+ public:
+  PaintWatcher(QWidget* watched, std::function<void()> action)
+      : QObject(watched), m_action(std::move(action)) {
+    watched->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && m_action) m_action();
+    return false;
+  }
+
+ private:
+  std::function<void()> m_action;
+};
+
+std::map<HWND, QPointer<PaintWatcher>>& PaintWatchers() {
+  static std::map<HWND, QPointer<PaintWatcher>> watchers;
+  return watchers;
+}
+
 }  // namespace
 
 namespace wnd {
@@ -168,5 +193,18 @@ void ReleaseFrameClock() {
 }
 
 int DisplayFrameMilliseconds() { return static_cast<int>(wnd::kDisplayFrame.count()); }
+
+void WhenPainted(HWND window, std::function<void()> action) {
+  auto& watchers = PaintWatchers();
+  if (auto it = watchers.find(window); it != watchers.end()) {
+    delete it->second.data();
+    watchers.erase(it);
+  }
+  QWidget* widget = IsLiveWindow(window) ? window->Widget() : nullptr;
+  if (!widget || !action) return;
+  // A scrolling control paints its content in its viewport.
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) widget = area->viewport();
+  watchers[window] = new PaintWatcher(widget, std::move(action));
+}
 
 }  // namespace seam

@@ -1,5 +1,7 @@
 // Whole sessions: the real main dialog against the scripted server over
 // loopback TCP.
+#include <condition_variable>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -534,6 +536,47 @@ TEST_F(SmtpSessionTest, ThreeMessagesOneSessionOneQuitOneClose) {
   EXPECT_FALSE(session.closedByServer);
   EXPECT_EQ(QueueItems(), queued);
   EXPECT_EQ(Server().SessionCount(), 1u);
+}
+
+// Repaints come at most once per display frame, yet the log shows the line
+// before a reply while the session waits for it: the server holds its reply
+// to HELO, lets a frame pass and waits until the list has shown that line,
+// newest and selected (painted by the pump, or by the session's wait when
+// the frame ends during it; tests/platform pins each of the two apart).
+TEST_F(SmtpSessionTest, TheLogShowsTheLineBeforeAReplyWhileTheSessionWaits) {
+  Queue("q/A.txt", "A");
+  const std::string sent = std::string(kLogStamp) + "HELO from pelmora-test.invalid";  // as the list shows it
+  std::mutex mutex;
+  std::condition_variable painted;
+  bool shown = false;
+  seam::WhenPainted(GetDlgItem(Window(), IDC_LOG), [&] {
+    const auto items = seam::ListItems(Window(), IDC_LOG);
+    const auto selected = seam::SelectedListItems(Window(), IDC_LOG);
+    if (items.empty() || items.back() != sent ||
+        selected != std::vector<int>{static_cast<int>(items.size()) - 1})
+      return;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      shown = true;
+    }
+    painted.notify_all();
+  });
+  bool shownBeforeReply = false;
+  SmtpScript script;
+  script.On(SmtpEvent::Helo, ScriptedReply::Say("250 rtty.test hello").HeldBy([&] {
+    seam::AdvanceFrameClock(seam::DisplayFrameMilliseconds());
+    std::unique_lock<std::mutex> lock(mutex);
+    shownBeforeReply = painted.wait_for(lock, kSessionWait, [&] { return shown; });
+  }));
+  Server().SetScript(script);
+  seam::HoldFrameClock();
+
+  const auto session = RunSession();
+  seam::WhenPainted(GetDlgItem(Window(), IDC_LOG), nullptr);
+  seam::ReleaseFrameClock();
+  EXPECT_TRUE(shownBeforeReply);
+  EXPECT_EQ(session.messages.size(), 1u);
+  EXPECT_EQ(LogTexts().back(), "QUIT pelmora-test.invalid");
 }
 
 }  // namespace

@@ -228,6 +228,9 @@ void HoldFrameClock();
 void AdvanceFrameClock(int milliseconds);  // holds it first when it runs
 void ReleaseFrameClock();
 int DisplayFrameMilliseconds();
+// Runs `action` (on the windows' thread) each time the content of `window`
+// (a control or a window) is painted; an empty action stops it.
+void WhenPainted(HWND window, std::function<void()> action);
 
 // ---- the loop ----
 // Runs `task` from the message loop at the next pump or inside the next modal
