@@ -19,8 +19,12 @@ LogLine FormatLogLine(const std::tm& local, const char* text) {
   std::array<char, kLogTextRoom + 1> fitted{};
   CopyFitted(fitted, text);
 
+  // The stamp and the fitted text always fit the line's room. snprintf fails
+  // only on an encoding error; the line is then empty.
   LogLine line;
-  std::snprintf(line.fileLine.data(), line.fileLine.size(), "%s > %s\n", stamp.data(), fitted.data());
-  std::snprintf(line.listItem.data(), line.listItem.size(), "%s > %s", stamp.data(), fitted.data());
+  if (std::snprintf(line.fileLine.data(), line.fileLine.size(), "%s > %s\n", stamp.data(), fitted.data()) < 0)
+    line.fileLine[0] = '\0';
+  if (std::snprintf(line.listItem.data(), line.listItem.size(), "%s > %s", stamp.data(), fitted.data()) < 0)
+    line.listItem[0] = '\0';
   return line;
 }
