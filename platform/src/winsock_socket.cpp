@@ -443,15 +443,28 @@ int closesocket(SOCKET s) {
   return 0;
 }
 
-int connect(SOCKET s, const sockaddr* name, int nameLength) {
+namespace {
+
+// A call on socket `s` with an address: the socket's entry, the address in
+// its POSIX form; null (the error set) when either is wrong.
+EntryPtr BeginWithAddress(SOCKET s, const sockaddr* name, int nameLength, sockaddr_storage& address,
+                          socklen_t& length) {
   EntryPtr e = Begin(s);
-  if (!e) return SOCKET_ERROR;
-  sockaddr_storage address{};
-  socklen_t length = 0;
+  if (!e) return nullptr;
   if (const int code = detail::ToPosix(name, nameLength, &address, &length); code != 0) {
     SetError(code);
-    return SOCKET_ERROR;
+    return nullptr;
   }
+  return e;
+}
+
+}  // namespace
+
+int connect(SOCKET s, const sockaddr* name, int nameLength) {
+  sockaddr_storage address{};
+  socklen_t length = 0;
+  EntryPtr e = BeginWithAddress(s, name, nameLength, address, length);
+  if (!e) return SOCKET_ERROR;
   // Windows refuses the "any" address and port 0 as a destination.
   if (address.ss_family == AF_INET) {
     const auto* in = reinterpret_cast<const ::sockaddr_in*>(&address);
@@ -480,14 +493,10 @@ int connect(SOCKET s, const sockaddr* name, int nameLength) {
 }
 
 int bind(SOCKET s, const sockaddr* name, int nameLength) {
-  EntryPtr e = Begin(s);
-  if (!e) return SOCKET_ERROR;
   sockaddr_storage address{};
   socklen_t length = 0;
-  if (const int code = detail::ToPosix(name, nameLength, &address, &length); code != 0) {
-    SetError(code);
-    return SOCKET_ERROR;
-  }
+  EntryPtr e = BeginWithAddress(s, name, nameLength, address, length);
+  if (!e) return SOCKET_ERROR;
   if (::bind(e->fd, reinterpret_cast<const ::sockaddr*>(&address), length) != 0) return FailFromErrno();
   return 0;
 }
