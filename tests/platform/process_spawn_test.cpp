@@ -1,5 +1,6 @@
 // Starting outside programs: recording scripts on a temporary PATH.
 #include "rt_test_util.h"
+#include "support/only_on_path.h"
 #include "support/wait_until.h"
 
 #include <cerrno>
@@ -43,17 +44,12 @@ class ProcessSpawnTest : public rt_test::TempDirTest {
  protected:
   void SetUp() override {
     TempDirTest::SetUp();
-    const char* path = std::getenv("PATH");
-    if (path != nullptr) m_oldPath = path;
     m_bin = Dir() / "bin";
     std::filesystem::create_directory(m_bin);
-    ::setenv("PATH", m_bin.c_str(), 1);  // only our programs can be found
+    m_path.emplace(m_bin);  // only our programs can be found
   }
   void TearDown() override {
-    if (m_oldPath)
-      ::setenv("PATH", m_oldPath->c_str(), 1);
-    else
-      ::unsetenv("PATH");
+    m_path.reset();
     TempDirTest::TearDown();
   }
 
@@ -85,7 +81,7 @@ class ProcessSpawnTest : public rt_test::TempDirTest {
   }
 
   std::filesystem::path m_bin;
-  std::optional<std::string> m_oldPath;
+  std::optional<pelmora_test::OnlyOnPath> m_path;
 };
 
 TEST_F(ProcessSpawnTest, QuotedPathWithBlanksArrivesAsOneArgument) {

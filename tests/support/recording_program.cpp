@@ -24,22 +24,10 @@ std::vector<std::string> ReadArguments(const fs::path& file) {
 }  // namespace
 
 RecordingPrograms::RecordingPrograms() : m_folder("pelmora-programs") {
-  if (m_folder.Path().empty()) return;
-  if (const char* path = std::getenv("PATH")) {
-    m_hadPath = true;
-    m_savedPath = path;
-  }
-  setenv("PATH", m_folder.Path().c_str(), 1);
+  if (!m_folder.Path().empty()) m_path.emplace(m_folder.Path());
 }
 
-RecordingPrograms::~RecordingPrograms() {
-  if (m_folder.Path().empty()) return;  // PATH was never changed
-  if (m_hadPath) {
-    setenv("PATH", m_savedPath.c_str(), 1);
-  } else {
-    unsetenv("PATH");
-  }
-}
+RecordingPrograms::~RecordingPrograms() = default;
 
 void RecordingPrograms::Install(const std::string& name) {
   const fs::path program = m_folder.Path() / name;

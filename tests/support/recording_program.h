@@ -7,9 +7,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "only_on_path.h"
 #include "temp_folder.h"
 
 namespace pelmora_test {
@@ -32,8 +34,7 @@ class RecordingPrograms {
 
  private:
   TempFolder m_folder;
-  std::string m_savedPath;
-  bool m_hadPath = false;
+  std::optional<OnlyOnPath> m_path;  // only while the folder exists
 };
 
 }  // namespace pelmora_test
