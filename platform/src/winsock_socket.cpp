@@ -6,6 +6,7 @@
 // socket. A call holds a reference to the table entry while it runs, so the
 // descriptor is closed only when no call on the socket is under way.
 #include "winsock_internal.h"
+#include "winsock_gather.h"
 #include "frame_pacing.h"
 #include "platform/rt_test_seams.h"
 #include "platform/crt.h"
@@ -51,30 +52,28 @@ struct Entry {
   // A send that timed out has left the connection in an unknown state, so
   // every later send on it fails at once with the same code.
   std::atomic<bool> sendTimedOut{false};
-  // A socket that sends without delay gathers the sends of a burst (the
-  // sends after the first one, until the program waits on the socket or
-  // ends it) into full segments, and pushes the rest out before the program
-  // waits: one packet per 512-byte send would cost more than its bytes. The
-  // kernel pushes gathered bytes by itself within 200 ms should the program
-  // neither wait nor end the socket.
   std::atomic<bool> noDelay{false};
-  std::atomic<bool> inBurst{false};
-  std::atomic<bool> gathered{false};
+  // A socket that sends without delay gathers the sends of a burst (the
+  // sends after the first one, until the program waits on the socket, ends
+  // it or waits for its windows' next message) here and hands them to the
+  // system in large writes: one system call per 512-byte send costs more
+  // than its bytes. A send that finds the gathering full writes it out, and
+  // reports the failure should that write fail. Under gatherMutex.
+  std::mutex gatherMutex;
+  bool inBurst = false;
+  std::vector<char> gathered;
 };
 using EntryPtr = std::shared_ptr<Entry>;
 
-void SetCork(const Entry& e, int on) { ::setsockopt(e.fd, IPPROTO_TCP, TCP_CORK, &on, sizeof on); }
+// At most this many bytes wait in a socket's gathering.
+constexpr std::size_t kGatherBytes = 64 * 1024;
 
-// A send: from the second one of a burst on, the bytes are gathered.
-void Gather(Entry& e) {
-  if (e.noDelay && e.inBurst.exchange(true) && !e.gathered.exchange(true)) SetCork(e, 1);
-}
+// How many sockets hold gathered bytes: the windows' loop looks at the
+// sockets only when some do.
+std::atomic<int> g_socketsGathering{0};
 
-// Ends a burst of sends: what it gathered goes out now.
-void Push(Entry& e) {
-  e.inBurst = false;
-  if (e.gathered.exchange(false)) SetCork(e, 0);
-}
+// How many writes the sends have handed to the system (the test seam).
+std::atomic<std::int64_t> g_systemSends{0};
 
 struct Table {
   std::mutex mutex;
@@ -135,6 +134,100 @@ int PollPainting(pollfd* fds, nfds_t count, const Clock::time_point* deadline) {
   }
 }
 
+// Hands all of `total` bytes to the system: each write is tried without
+// blocking; while the peer takes nothing the call waits for room, and gives
+// up with WSAETIMEDOUT when no byte could go for the send time-out. False
+// with the last error set.
+bool SendAll(Entry& e, const char* bytes, std::size_t total, int posixFlags) {
+  std::size_t sent = 0;
+  // The time-out counts from the first time the peer takes nothing (reading
+  // the clock for every write that goes at once would cost more than it).
+  bool waiting = false;
+  auto deadline = Clock::time_point{};
+  while (sent < total) {
+    g_systemSends.fetch_add(1, std::memory_order_relaxed);
+    const ssize_t n = ::send(e.fd, bytes + sent, total - sent, posixFlags | MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n >= 0) {
+      sent += static_cast<std::size_t>(n);
+      waiting = false;
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      if (!waiting) {
+        waiting = true;
+        deadline = DeadlineAfter(kSendTimeoutSeconds);
+      }
+      pollfd p{e.fd, POLLOUT, 0};
+      const int r = PollPainting(&p, 1, &deadline);
+      if (r < 0 && errno != EINTR) {
+        FailFromErrno();
+        return false;
+      }
+      if (r == 0 && Clock::now() >= deadline) {
+        e.sendTimedOut = true;
+        SetError(WSAETIMEDOUT);
+        return false;
+      }
+      continue;
+    }
+    if (errno == EPIPE && e.sendShut) {
+      SetError(WSAESHUTDOWN);
+      return false;
+    }
+    FailFromErrno();
+    return false;
+  }
+  return true;
+}
+
+// Writes out what the socket has gathered; what fails to go is dropped with
+// it (the connection is broken or stuck, and its later calls say so).
+bool WriteGathered(Entry& e) {
+  if (e.gathered.empty()) return true;
+  const bool ok = SendAll(e, e.gathered.data(), e.gathered.size(), 0);
+  e.gathered.clear();
+  g_socketsGathering.fetch_sub(1, std::memory_order_relaxed);
+  return ok;
+}
+
+// A send on a socket that sends without delay: the first send of a burst
+// goes at once, so that a lone command is not held back; the later ones
+// wait in the gathering until it is full. Under the gathering's lock.
+bool SendGathering(Entry& e, const char* bytes, std::size_t total, int posixFlags) {
+  if (!e.inBurst || posixFlags != 0) {
+    e.inBurst = true;
+    return WriteGathered(e) && SendAll(e, bytes, total, posixFlags);
+  }
+  if (total == 0) return true;
+  if (e.gathered.size() + total > kGatherBytes) {
+    if (!WriteGathered(e)) return false;
+    if (total >= kGatherBytes) return SendAll(e, bytes, total, 0);
+  }
+  if (e.gathered.empty()) {
+    e.gathered.reserve(kGatherBytes);
+    g_socketsGathering.fetch_add(1, std::memory_order_relaxed);
+  }
+  e.gathered.insert(e.gathered.end(), bytes, bytes + total);
+  return true;
+}
+
+// Ends a burst of sends under the gathering's lock: what it gathered goes to
+// the system now. A failure here is not the calling wait's own: it leaves the
+// last error as it was, and shows in the socket's later calls.
+void PushLocked(Entry& e) {
+  e.inBurst = false;
+  const int lastError = t_lastError;
+  WriteGathered(e);
+  t_lastError = lastError;
+}
+
+// Ends a burst of sends before the program waits on the socket or changes it.
+void Push(Entry& e) {
+  std::lock_guard<std::mutex> lock(e.gatherMutex);
+  PushLocked(e);
+}
+
 SOCKET Register(int fd) {
   auto entry = std::make_shared<Entry>(fd);
   Table& t = TheTable();
@@ -163,9 +256,11 @@ EntryPtr Begin(SOCKET s) {
 // Ends the use of a socket that has left the table; wakes any call that is
 // still blocked on it, so the descriptor can be closed when that call returns.
 void Retire(EntryPtr entry) {
-  // Gathered bytes go before the end: a close with unread bytes waiting
-  // resets the connection and would drop them.
-  Push(*entry);
+  // Gathered bytes go before the end, unless a call of another thread is
+  // sending on the socket right now (it is woken below, and fails).
+  if (std::unique_lock<std::mutex> lock(entry->gatherMutex, std::try_to_lock); lock.owns_lock()) {
+    PushLocked(*entry);
+  }
   if (entry.use_count() > 1) ::shutdown(entry->fd, SHUT_RDWR);
 }
 
@@ -354,6 +449,21 @@ int CodeFromErrno(int e) {
       return WSAEREMOTE;
     default:
       return WSASYSCALLFAILURE;
+  }
+}
+
+void PushGatheredSends() {
+  if (g_socketsGathering.load(std::memory_order_relaxed) == 0) return;
+  std::vector<EntryPtr> entries;
+  {
+    Table& t = TheTable();
+    std::lock_guard<std::mutex> lock(t.mutex);
+    for (const auto& [handle, entry] : t.sockets) entries.push_back(entry);
+  }
+  for (const EntryPtr& e : entries) {
+    // A socket that another thread is sending on is that thread's to push.
+    std::unique_lock<std::mutex> lock(e->gatherMutex, std::try_to_lock);
+    if (lock.owns_lock() && !e->gathered.empty()) PushLocked(*e);
   }
 }
 
@@ -652,53 +762,17 @@ int send(SOCKET s, const char* buffer, int len, int flags) {
     SetError(WSAESHUTDOWN);
     return SOCKET_ERROR;
   }
-  int posixFlags = MSG_NOSIGNAL;
+  int posixFlags = 0;
   if (flags & detail::kWinMsgOob) posixFlags |= MSG_OOB;
   if (flags & detail::kWinMsgDontRoute) posixFlags |= MSG_DONTROUTE;
   if (e->sendTimedOut) {
     SetError(WSAETIMEDOUT);
     return SOCKET_ERROR;
   }
-  // Each send is tried without blocking; while the peer takes nothing the
-  // call waits for room, and gives up when no byte could go for the time-out.
-  posixFlags |= MSG_DONTWAIT;
-  detail::Gather(*e);
-  std::size_t sent = 0;
   const auto total = static_cast<std::size_t>(len);
-  // The time-out counts from the first time the peer takes nothing (reading
-  // the clock for every send that goes at once would cost more than the send).
-  bool waiting = false;
-  auto deadline = detail::Clock::time_point{};
-  while (sent < total) {
-    const ssize_t n = ::send(e->fd, buffer + sent, total - sent, posixFlags);
-    if (n >= 0) {
-      sent += static_cast<std::size_t>(n);
-      waiting = false;
-      continue;
-    }
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      if (!waiting) {
-        waiting = true;
-        deadline = detail::DeadlineAfter(detail::kSendTimeoutSeconds);
-      }
-      pollfd p{e->fd, POLLOUT, 0};
-      const int r = detail::PollPainting(&p, 1, &deadline);
-      if (r < 0 && errno != EINTR) return FailFromErrno();
-      if (r == 0 && detail::Clock::now() >= deadline) {
-        e->sendTimedOut = true;
-        SetError(WSAETIMEDOUT);
-        return SOCKET_ERROR;
-      }
-      continue;
-    }
-    if (errno == EPIPE && e->sendShut) {
-      SetError(WSAESHUTDOWN);
-      return SOCKET_ERROR;
-    }
-    return FailFromErrno();
-  }
-  return len;
+  if (!e->noDelay) return detail::SendAll(*e, buffer, total, posixFlags) ? len : SOCKET_ERROR;
+  std::lock_guard<std::mutex> lock(e->gatherMutex);
+  return detail::SendGathering(*e, buffer, total, posixFlags) ? len : SOCKET_ERROR;
 }
 
 int recv(SOCKET s, char* buffer, int len, int flags) {
@@ -838,6 +912,8 @@ int WsaStartupCount() {
   std::lock_guard<std::mutex> lock(t.mutex);
   return t.startups;
 }
+
+std::int64_t SystemSendCount() { return win::detail::g_systemSends.load(); }
 
 int WinsockCodeFromErrno(int errnoValue) { return win::detail::CodeFromErrno(errnoValue); }
 

@@ -16,6 +16,7 @@
 // focus and press no OK or Cancel. Other keys, typed characters and mouse
 // clicks reach their control either way.
 #include "frame_pacing.h"
+#include "winsock_gather.h"
 #include "wnd_internal.h"
 
 #include <QAbstractEventDispatcher>
@@ -316,6 +317,7 @@ bool RunLoopUntil(const std::function<bool()>& done, const char* what) {
     if (done()) break;
     if (!QCoreApplication::instance()) return false;  // nothing could ever end it
     DeleteDeferredAtTopLevel();
+    win::detail::PushGatheredSends();
     if (g_testMode) {
       if (std::chrono::steady_clock::now() - lastWork > kTestModeIdleLimit) {
         std::fprintf(stderr,

@@ -2,6 +2,7 @@
 #include "platform/winsock.h"
 #include "rt_test_util.h"
 #include "support/wait_until.h"
+#include "wnd_test_support.h"
 
 #include <cerrno>
 #include <chrono>
@@ -192,18 +193,49 @@ TEST_F(WinsockTest, SendAndReceiveOnceAtATimeUpToTheGivenSize) {
   win::closesocket(client);
 }
 
-// A no-delay socket gathers a burst of sends into full segments; every byte
-// still reaches the peer, in order, however the burst ends, also by a close
-// with a reply left unread (which resets the connection).
+// Everything that arrives on a socket until `count` bytes came or the peer
+// ends (or nothing comes for the generous wait).
+std::string ReceiveUpTo(win::SOCKET s, std::size_t count) {
+  std::string got;
+  char buffer[4096];
+  while (got.size() < count) {
+    win::fd_set set;
+    win::fd_zero(&set);
+    win::fd_add(s, &set);
+    win::timeval t{10, 0};
+    if (win::select(0, &set, nullptr, nullptr, &t) != 1) break;
+    const int n = win::recv(s, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  return got;
+}
+
+void SetNoDelay(win::SOCKET s, int on) {
+  ASSERT_EQ(
+      win::setsockopt(s, win::IPPROTO_TCP, win::TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on),
+      0);
+}
+
+// A no-delay socket gathers a burst of sends; every byte still reaches the
+// peer, in order, however the burst ends: by a wait on the socket, by
+// turning no-delay off, by a shutdown, or by a close with a reply left
+// unread (which resets the connection).
 TEST_F(WinsockTest, ABurstOfSendsOnANoDelaySocketArrivesWholeHoweverItEnds) {
-  for (const bool close : {true, false}) {
-    SCOPED_TRACE(close ? "closesocket" : "shutdown");
+  enum class End { Close, Shutdown, Select, Receive, DelayOn };
+  const struct {
+    const char* name;
+    End end;
+  } rows[] = {{"closesocket", End::Close},
+              {"shutdown", End::Shutdown},
+              {"select", End::Select},
+              {"recv", End::Receive},
+              {"no-delay off", End::DelayOn}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
     win::SOCKET client = 0, server = 0;
     Pair(&client, &server);
-    const int on = 1;
-    ASSERT_EQ(win::setsockopt(client, win::IPPROTO_TCP, win::TCP_NODELAY, reinterpret_cast<const char*>(&on),
-                              sizeof on),
-              0);
+    SetNoDelay(client, 1);
     const std::string reply = "250 2.0.0 queued\r\n";
     ASSERT_EQ(win::send(server, reply.data(), static_cast<int>(reply.size()), 0),
               static_cast<int>(reply.size()));
@@ -218,24 +250,150 @@ TEST_F(WinsockTest, ABurstOfSendsOnANoDelaySocketArrivesWholeHoweverItEnds) {
     ASSERT_TRUE(send("RSET 250 2.0.0 queued\r\n"));
     for (int i = 0; i < 20; ++i) ASSERT_TRUE(send(std::string(512, static_cast<char>('a' + i))));
     ASSERT_TRUE(send("QUIT NoBody\r\n"));
-    if (close) {
-      win::closesocket(client);
-    } else {
-      ASSERT_EQ(win::shutdown(client, win::SD_SEND), 0);
+    char unread[64];
+    switch (row.end) {
+      case End::Close:
+        win::closesocket(client);
+        break;
+      case End::Shutdown:
+        ASSERT_EQ(win::shutdown(client, win::SD_SEND), 0);
+        break;
+      case End::Select:
+        EXPECT_EQ(Readable(client, 0), 1);
+        break;
+      case End::Receive:
+        EXPECT_EQ(win::recv(client, unread, sizeof unread, 0), static_cast<int>(reply.size()));
+        break;
+      case End::DelayOn:
+        SetNoDelay(client, 0);
+        break;
     }
 
-    std::string got;
-    char buffer[4096];
-    while (got.size() < expected.size() && Readable(server, 5) == 1) {
-      const int n = win::recv(server, buffer, sizeof buffer, 0);
-      if (n <= 0) break;
-      got.append(buffer, static_cast<std::size_t>(n));
-    }
+    const std::string got = ReceiveUpTo(server, expected.size());
     EXPECT_EQ(got.size(), expected.size());
     EXPECT_TRUE(got == expected);
     win::closesocket(server);
-    if (!close) win::closesocket(client);
+    if (row.end != End::Close) win::closesocket(client);
   }
+}
+
+// The first send of a burst goes at once: a lone command reaches the peer
+// although the program makes no other call on the socket.
+TEST_F(WinsockTest, ALoneSendOnANoDelaySocketGoesAtOnce) {
+  win::SOCKET client = 0, server = 0;
+  Pair(&client, &server);
+  SetNoDelay(client, 1);
+  for (const std::string line : {"HELO from here\r\n", "MAIL FROM:<a@b.test>\r\n"}) {
+    ASSERT_EQ(win::send(client, line.data(), static_cast<int>(line.size()), 0),
+              static_cast<int>(line.size()));
+    EXPECT_EQ(ReceiveUpTo(server, line.size()), line);
+    // The peer's answer, waited for, ends the burst: the next send is again
+    // the first of one.
+    ASSERT_EQ(win::send(server, "250 ok\r\n", 8, 0), 8);
+    ASSERT_EQ(Readable(client, 5), 1);
+    EXPECT_EQ(ReceiveUpTo(client, 8), "250 ok\r\n");
+  }
+  win::closesocket(client);
+  win::closesocket(server);
+}
+
+// Many small sends in a row cost few writes to the system on a no-delay
+// socket (a write per send without it), with the same bytes in order.
+TEST_F(WinsockTest, ManySmallSendsOnANoDelaySocketTakeFewWrites) {
+  constexpr int kSends = 400;
+  constexpr int kSize = 512;
+  const struct {
+    const char* name;
+    int noDelay;
+  } rows[] = {{"no delay", 1}, {"Nagle", 0}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    win::SOCKET client = 0, server = 0;
+    Pair(&client, &server);
+    SetNoDelay(client, row.noDelay);
+    std::string expected;
+    for (int i = 0; i < kSends; ++i) expected += std::string(kSize, static_cast<char>('!' + i % 90));
+    std::string got;
+    std::thread reader([&] { got = ReceiveUpTo(server, expected.size()); });
+    const std::int64_t before = seam::SystemSendCount();
+    for (int i = 0; i < kSends; ++i) {
+      ASSERT_EQ(win::send(client, expected.data() + i * kSize, kSize, 0), kSize);
+    }
+    ASSERT_EQ(win::shutdown(client, win::SD_SEND), 0);
+    const std::int64_t writes = seam::SystemSendCount() - before;
+    reader.join();
+    EXPECT_TRUE(got == expected) << got.size();
+    if (row.noDelay) {
+      EXPECT_LE(writes, kSends / 8);
+    } else {
+      EXPECT_GE(writes, kSends);
+    }
+    win::closesocket(client);
+    win::closesocket(server);
+  }
+}
+
+// A burst whose program makes no further call on the socket but goes back to
+// waiting for its windows' messages: the gathered sends go out before the
+// loop waits.
+class WinsockInWindowsLoopTest : public WinsockTest {
+ protected:
+  void SetUp() override {
+    WinsockTest::SetUp();
+    wndtest::StartWindows();
+  }
+  void TearDown() override {
+    wndtest::EndWindows();
+    WinsockTest::TearDown();
+  }
+};
+
+struct LoopBurst {
+  win::SOCKET client = win::INVALID_SOCKET;
+  win::SOCKET server = win::INVALID_SOCKET;
+  std::string expected;
+  std::thread watcher;
+};
+LoopBurst g_loopBurst;
+
+// Whether every byte of the burst waits at the peer (nothing is taken).
+bool PeerHasTheBurst() {
+  win::fd_set set;
+  win::fd_zero(&set);
+  win::fd_add(g_loopBurst.server, &set);
+  win::timeval none{0, 0};
+  if (win::select(0, &set, nullptr, nullptr, &none) != 1) return false;
+  std::string peeked(g_loopBurst.expected.size(), '\0');
+  const int n = win::recv(g_loopBurst.server, peeked.data(), static_cast<int>(peeked.size()), win::MSG_PEEK);
+  return n == static_cast<int>(peeked.size()) && peeked == g_loopBurst.expected;
+}
+
+// Sends a burst and goes back to the loop; a thread of the peer's side ends
+// the dialog once the whole burst has come (or it never came).
+INT_PTR BurstThenWaitProc(HWND dialog, UINT message, WPARAM, LPARAM) {
+  if (message != WM_INITDIALOG) return FALSE;
+  for (int i = 0; i < 3; ++i) {
+    const std::string line = "NOOP " + std::to_string(i) + "\r\n";
+    g_loopBurst.expected += line;
+    win::send(g_loopBurst.client, line.data(), static_cast<int>(line.size()), 0);
+  }
+  g_loopBurst.watcher = std::thread([dialog] {
+    const bool came = pelmora_test::WaitUntil(PeerHasTheBurst);
+    seam::PostTask([dialog, came] { EndDialog(dialog, came ? IDOK : IDABORT); });
+  });
+  return TRUE;
+}
+
+TEST_F(WinsockInWindowsLoopTest, ABurstGoesOutWhenTheWindowsLoopWaits) {
+  g_loopBurst.expected.clear();
+  Pair(&g_loopBurst.client, &g_loopBurst.server);
+  SetNoDelay(g_loopBurst.client, 1);
+  EXPECT_EQ(DialogBoxParamA(AfxGetInstanceHandle(), MAKEINTRESOURCEA(wndtest::kPlainDialog), nullptr,
+                            BurstThenWaitProc, 0),
+            IDOK);
+  if (g_loopBurst.watcher.joinable()) g_loopBurst.watcher.join();
+  win::closesocket(g_loopBurst.client);
+  win::closesocket(g_loopBurst.server);
 }
 
 TEST_F(WinsockTest, SendToAClosedPeerFailsWithAWinsockCodeAndNoSignal) {
@@ -330,29 +488,39 @@ TEST(WinsockByteOrderTest, HostAndNetworkOrder) {
   EXPECT_EQ(win::MAKEWORD(2, 2), 0x0202);
 }
 
-// A peer that takes nothing: the send gives up after the scaled 80 seconds
-// with WSAETIMEDOUT, every later send fails at once the same way, and a
-// peer that reads slowly but steadily never times a send out.
+// A peer that takes nothing: a send gives up after the scaled 80 seconds
+// with WSAETIMEDOUT (on a no-delay socket, the send that finds its gathering
+// full and cannot write it out), every later send fails at once the same
+// way, and a peer that reads slowly but steadily never times a send out.
 TEST_F(WinsockTest, SendToAPeerThatStopsReadingTimesOut) {
   win::SOCKET client = win::INVALID_SOCKET;
   win::SOCKET server = win::INVALID_SOCKET;
-  Pair(&client, &server);
-  seam::SetSocketWaitScale(0.002);  // 80 s become 160 ms
-  const std::string block(1 << 20, 'x');
-  const auto started = std::chrono::steady_clock::now();
-  int result = 0;
-  for (int i = 0; i < 256 && result != win::SOCKET_ERROR; ++i) {
-    result = win::send(client, block.data(), static_cast<int>(block.size()), 0);
+  const struct {
+    const char* name;
+    int noDelay;
+    std::size_t size;
+  } rows[] = {{"1-MiB sends", 0, 1u << 20}, {"512-byte sends without delay", 1, 512}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    Pair(&client, &server);
+    SetNoDelay(client, row.noDelay);
+    seam::SetSocketWaitScale(0.002);  // 80 s become 160 ms
+    const std::string block(row.size, 'x');
+    const auto started = std::chrono::steady_clock::now();
+    int result = 0;
+    for (std::size_t sent = 0; sent < (256u << 20) && result != win::SOCKET_ERROR; sent += row.size) {
+      result = win::send(client, block.data(), static_cast<int>(block.size()), 0);
+    }
+    const auto waited = std::chrono::steady_clock::now() - started;
+    ASSERT_EQ(result, win::SOCKET_ERROR);
+    EXPECT_EQ(win::WSAGetLastError(), win::WSAETIMEDOUT);
+    EXPECT_GE(waited, std::chrono::milliseconds(160));
+    EXPECT_LT(waited, std::chrono::seconds(20));
+    EXPECT_EQ(win::send(client, "a", 1, 0), win::SOCKET_ERROR);
+    EXPECT_EQ(win::WSAGetLastError(), win::WSAETIMEDOUT);
+    win::closesocket(client);
+    win::closesocket(server);
   }
-  const auto waited = std::chrono::steady_clock::now() - started;
-  ASSERT_EQ(result, win::SOCKET_ERROR);
-  EXPECT_EQ(win::WSAGetLastError(), win::WSAETIMEDOUT);
-  EXPECT_GE(waited, std::chrono::milliseconds(160));
-  EXPECT_LT(waited, std::chrono::seconds(20));
-  EXPECT_EQ(win::send(client, "a", 1, 0), win::SOCKET_ERROR);
-  EXPECT_EQ(win::WSAGetLastError(), win::WSAETIMEDOUT);
-  win::closesocket(client);
-  win::closesocket(server);
 
   // 4 MiB through a reader that takes 64 KiB every 20 ms: each wait for room
   // is short, so the whole send goes through although it lasts longer than

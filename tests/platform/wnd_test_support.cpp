@@ -91,13 +91,13 @@ const ResourceTable kTable{kDialogs, kMenus, kIcons, kStrings, {"1.0.0.0", "1.0.
 
 const ResourceTable& Resources() { return kTable; }
 
-void WindowTest::SetUp() {
+void StartWindows() {
   seam::StartApplication(&kTable);
   seam::TakeMessageBoxes();
   seam::TakeIconDraws();
 }
 
-void WindowTest::TearDown() {
+void EndWindows() {
   for (HWND w : seam::TopLevelWindows()) DestroyWindow(w);
   seam::ProcessPending();
   seam::TakeMessageBoxes();

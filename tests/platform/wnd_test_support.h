@@ -53,11 +53,16 @@ inline constexpr int kIcon = 128;
 
 const ResourceTable& Resources();
 
+// Starts the window layer with the table above, and ends what a test left:
+// its windows, queued messages, message boxes and dialog answers.
+void StartWindows();
+void EndWindows();
+
 // Starts the layer for a test and leaves nothing behind.
 class WindowTest : public ::testing::Test {
  protected:
-  void SetUp() override;
-  void TearDown() override;
+  void SetUp() override { StartWindows(); }
+  void TearDown() override { EndWindows(); }
 };
 
 // Runs `task` from inside the next modal loop (PostTask), with the dialog of

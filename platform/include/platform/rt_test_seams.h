@@ -42,6 +42,10 @@ void SetHostName(std::string_view name);
 // How many WSAStartup calls are not yet matched by WSACleanup.
 int WsaStartupCount();
 
+// How many writes the socket sends have handed to the system so far: a burst
+// of small sends on a socket without delay takes far fewer writes than sends.
+std::int64_t SystemSendCount();
+
 // The Winsock code that a failing socket call reports for this errno value.
 int WinsockCodeFromErrno(int errnoValue);
 
