@@ -10,8 +10,9 @@
 // At most this many bytes of a picture file are read.
 inline constexpr std::size_t kPictureReadLimit = 65535;
 // A display text takes at most three characters per file byte (an LF shows
-// as '^' and a line break); the room holds the longest and its NUL.
-inline constexpr std::size_t kDisplayTextRoom = 3 * kPictureReadLimit + 1;
+// as '^' and a line break) and one more (a lone CR at the end shows as "<<"
+// and a line break); the room holds the longest and its NUL.
+inline constexpr std::size_t kDisplayTextRoom = 3 * kPictureReadLimit + 1 + 1;
 // The picture field is read with this count: at most 65,534 characters.
 inline constexpr std::size_t kPictureTextBufferSize = 65535;
 
@@ -20,8 +21,8 @@ inline constexpr std::size_t kPictureTextBufferSize = 65535;
 // Bytes outside the repertoire are dropped. An LF shows as '^' and ends the
 // display line. A CR shows as '<', doubled when it is not the first byte and
 // has no CR on either side, and ends the display line unless a CR or an LF
-// follows it. Writes nothing past `text`; room for 3 characters per byte is
-// always enough.
+// follows it. Writes nothing past `text`; room for 3 characters per byte and
+// one more is always enough.
 std::size_t BuildPictureDisplayText(std::span<const unsigned char> file, std::span<char> text);
 
 // Converts a display text into the bytes of its picture file, in `bytes`:

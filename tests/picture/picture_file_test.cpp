@@ -98,6 +98,16 @@ TEST_F(PictureFileTest, SixtyFiveThousandLineFeedsShowWhole) {
   EXPECT_EQ(field.substr(field.size() - 6), "^\r\n^\r\n");
 }
 
+// The longest display text of all: three characters for each line feed and
+// four for the lone CR that ends the file.
+TEST_F(PictureFileTest, AFullFileEndingInALoneCrShowsWhole) {
+  WriteFile("feeds.mod", std::string(kPictureReadLimit - 1, '\n') + "\r");
+  EXPECT_EQ(LoadPictureFile(Dlg(), "feeds.mod"), 0);
+  const std::string field = Field();
+  EXPECT_EQ(field.size(), 3 * kPictureReadLimit + 1);
+  EXPECT_EQ(field.substr(field.size() - 7), "^\r\n<<\r\n");
+}
+
 TEST_F(PictureFileTest, AMissingFileLeavesTheFieldAsItWas) {
   SetField("KEEP");
   EXPECT_EQ(LoadPictureFile(Dlg(), "Mail/none.txt"), 1);
