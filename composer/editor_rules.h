@@ -36,7 +36,8 @@ DefaultRecipients DefaultRecipientsFor(std::string_view serverText);
 // when their lines are there, then the TO list items. Each line is cut at
 // its first CR; a line of more than 255 bytes arrives as several values of
 // at most 255 bytes (whole UTF-8 characters), the rest counting as further
-// lines. `text` is the file as a text-mode stream reads it (LF line ends).
+// lines; a NUL byte ends its value, not its line. `text` is the file as a
+// text-mode stream reads it (LF line ends).
 struct EditorSettings {
   std::optional<std::string> from;
   std::optional<std::string> to;

@@ -19,7 +19,7 @@ namespace {
 // leave the text area 72 columns of the dialog's font wide.
 constexpr UINT kTextLeftMargin = 2;
 constexpr UINT kTextRightMargin = 28;
-// Read size of the settings file; longer lines arrive in several reads.
+// Read size of the settings file.
 constexpr int kSettingsReadChunk = 4096;
 
 using Text = std::array<char, kTextSize>;
@@ -36,11 +36,13 @@ Text MainMailFrom() {
   return ReadText(g_mainDlg->m_EditMailFrom);
 }
 
-// The whole text of the file as a text-mode stream gives it.
+// The whole text of the file as a text-mode stream gives it, NUL bytes
+// included: a NUL ends the value it stands in, never its line.
 std::string ReadWhole(win::FILE* file) {
   std::string text;
   std::array<char, kSettingsReadChunk> chunk{};
-  while (win::fgets(chunk.data(), static_cast<int>(chunk.size()), file) != nullptr) text += chunk.data();
+  std::size_t got = 0;
+  while ((got = win::fread(chunk.data(), 1, chunk.size(), file)) > 0) text.append(chunk.data(), got);
   return text;
 }
 

@@ -98,6 +98,7 @@ TEST_P(SettingsFileTest, ReplacesTheDefaultsWithTheLinesItHas) {
 }
 
 const std::string k300 = std::string(100, 'A') + std::string(100, 'B') + std::string(100, 'C');
+const std::string kNulInFrom("K1\0ABC\r\nNEWS\r\nHI\r\nX\r\n", 21);
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, SettingsFileTest,
@@ -114,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FileCase{"LfLineEnds", "K1ABC\nNEWS\nHI\nX\n", "K1ABC", "NEWS", "HI", {"X"}},
                       FileCase{
                           "EmptyListLine", "A\r\nB\r\nC\r\nX\r\n\r\nY\r\n", "A", "B", "C", {"", "X", "Y"}},
+                      // A NUL byte ends its value; its line still ends at the LF.
+                      FileCase{"NulByteInALine", kNulInFrom, "K1", "NEWS", "HI", {"X"}},
                       // FROM takes the first 255 characters, TO the other 45.
                       FileCase{"FirstLineOf300",
                                k300 + "\r\nSUBJ\r\nITEM\r\nMORE\r\n",

@@ -102,6 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"ITEM"}},
                       // Exactly 255 characters is one value: the lines after it keep their places.
                       ParseCase{"Line255IsOneValue", k255 + "\nTO\nSUBJ\n", k255, "TO", "SUBJ", {}},
+                      // A NUL ends its 255-byte value; the rest of the line is the next one.
+                      ParseCase{"NulEndsItsValue",
+                                std::string("A\0B\nX\0", 6) + std::string(300, 'Y') + "\n",
+                                "A",
+                                "X",
+                                std::string(47, 'Y'),
+                                {}},
                       // A read never ends inside a UTF-8 character: 254 bytes and a two-byte one.
                       ParseCase{"Utf8KeptWhole",
                                 std::string(254, 'A') + "\xC3\xA9" + "Z\n",
