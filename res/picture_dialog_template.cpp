@@ -24,7 +24,7 @@ const DialogItemTemplate kPictureDialogItems[] = {
      51, 5, 272, 189},
     // No ES_AUTOHSCROLL: lines longer than the field wrap.
     {ControlClass::Edit, IDC_PICTURE, "", ES_MULTILINE | ES_WANTRETURN | WS_BORDER | WS_VSCROLL | WS_TABSTOP,
-     0, 7, 86, 381, 252},
+     0, 7, 86, 381, 252, kPictureColumns},
     // Enabled: it loads the file named in the box above it.
     {ControlClass::Button, IDC_LOAD_FILE, "Load File", WS_TABSTOP, 0, 7, 4, 40, 14},
     {ControlClass::Edit, IDC_SAVE_NAME, "", ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 0, 52, 23, 271, 12},
