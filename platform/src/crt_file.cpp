@@ -320,6 +320,22 @@ int fclose(FILE* stream) {
   return ok ? 0 : -1;
 }
 
+namespace {
+
+// Whether the existing file at `path` opens for writing (it is not changed:
+// nothing is truncated or written); errno tells why not.
+bool MayOpenForWriting(const std::string& path) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+}  // namespace
+
 FILE* fopen_replace(const char* path, const char* mode) {
   ModeFlags flags;
   if (path == nullptr || path[0] == '\0' || mode == nullptr || mode[0] != 'w' || !ParseMode(mode, &flags) ||
@@ -339,6 +355,9 @@ FILE* fopen_replace(const char* path, const char* mode) {
     errno = EACCES;
     return nullptr;
   }
+  // A file that may not be opened for writing (read-only, another user's) is
+  // not replaced either: the rename would need only the folder's rights.
+  if (exists && !MayOpenForWriting(target)) return nullptr;
   FILE* f = new (std::nothrow) FILE;
   if (f == nullptr) {
     errno = ENOMEM;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -333,6 +334,44 @@ TEST_F(CrtFileTest, ReplacementMakesNewFilesAndFollowsLinks) {
     ::chmod("settings", 0700);
     EXPECT_EQ(ReadFileBytes("settings/real.ini"), "new\r\n");
   }
+}
+
+// A file that may not be written is not replaced, though its folder lets a
+// new file in beside it: a read-only file stays as it was, and so does another
+// user's. Root may write any file, so as root the check runs in a child that
+// has become an ordinary user.
+TEST_F(CrtFileTest, AFileThatMayNotBeWrittenIsNotReplaced) {
+  WriteFileBytes("kept.txt", "mine\r\n");
+  ASSERT_EQ(::chmod("kept.txt", 0444), 0);
+  const auto tryToReplace = [] {
+    win::FILE* f = win::fopen_replace("kept.txt", "wb");
+    if (f == nullptr) return errno == EACCES ? 0 : 2;
+    win::fputs("theirs", f);
+    win::fclose(f);
+    return 1;
+  };
+  if (::geteuid() != 0) {
+    EXPECT_EQ(tryToReplace(), 0);
+  } else {
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::chmod(".", 0777), 0);  // an ordinary user may add files here
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(3);
+      ::_exit(tryToReplace());
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::chmod(".", 0700);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  EXPECT_EQ(ReadFileBytes("kept.txt"), "mine\r\n");
+  // Nothing is left beside it either.
+  int entries = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) entries += entry.path() != "./kept.txt";
+  EXPECT_EQ(entries, 0);
 }
 
 }  // namespace

@@ -77,8 +77,9 @@ int vfprintf(FILE* stream, const char* format, std::va_list args) __attribute__(
 // replaces in one step, keeping its permissions; through a link, the file
 // the link names). When any write, the flush, the close or the rename fails,
 // fclose gives -1, removes the temporary file and leaves the old file exactly
-// as it was. nullptr when the temporary file cannot be made
-// or `path` names something other than a regular file.
+// as it was. nullptr when the temporary file cannot be made, when `path`
+// names something other than a regular file, or when the file may not be
+// opened for writing (read-only, or another user's): what "w" would refuse.
 FILE* fopen_replace(const char* path, const char* mode);
 
 // ---------------------------------------------------------------------------
