@@ -19,17 +19,21 @@ inline constexpr int kSettingsReadSize = kTextSize + 1;
 // (buffer, size; false at the end of the text), into `value`, cut at its
 // line end. Of a line longer than a value holds, the first 255 characters
 // (whole UTF-8 characters) are the value and the rest of the line is
-// dropped. False when there is no further line.
+// dropped; a NUL byte ends the value, not the line. False when there is no
+// further line.
 template <class ReadChunk>
 bool ReadSettingsValue(ReadChunk&& readChunk, std::array<char, kTextSize>& value) {
+  // A read ends at its line's LF or when the buffer is full. The LF is looked
+  // for in the whole buffer, which starts all zero, because a NUL byte read
+  // before it hides it from the string functions.
+  const auto endsTheLine = [](const auto& buffer) {
+    return std::memchr(buffer.data(), '\n', buffer.size()) != nullptr;
+  };
   std::array<char, kSettingsReadSize> line{};
   if (!readChunk(line.data(), static_cast<int>(line.size()))) return false;
-  const bool full = std::strlen(line.data()) == line.size() - 1;
-  if (full && std::strchr(line.data(), '\n') == nullptr) {
+  if (!endsTheLine(line)) {
     std::array<char, kSettingsReadSize> rest{};
-    while (readChunk(rest.data(), static_cast<int>(rest.size()))) {
-      if (std::strchr(rest.data(), '\n') != nullptr) break;
-    }
+    while (readChunk(rest.data(), static_cast<int>(rest.size())) && !endsTheLine(rest)) rest.fill('\0');
   }
   TrimAtLineEnd(line.data());
   CopyFitted(value, line.data());

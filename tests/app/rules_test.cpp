@@ -144,6 +144,16 @@ TEST(SettingsLines, ALongLineIsNotCutInsideAUtf8Character) {
   EXPECT_EQ(ReadAllValues(line + "\nnext\n"), (std::vector<std::string>{std::string(254, 'x'), "next"}));
 }
 
+TEST(SettingsLines, ANulByteEndsItsValueAndTheLinesAfterKeepTheirPlaces) {
+  using namespace std::string_literals;
+  // The NUL ends the value; the line itself still ends at its LF, long or short.
+  for (std::size_t length : {3u, 255u, 256u, 300u, 600u}) {
+    const std::string line = "b\0"s + std::string(length - 2, 'y');
+    EXPECT_EQ(ReadAllValues("a\n" + line + "\nc\nd\n"), (std::vector<std::string>{"a", "b", "c", "d"}))
+        << length;
+  }
+}
+
 // ---- the log line ----
 
 TEST(LogLine, FileNameIsTheLocalDate) {

@@ -198,6 +198,18 @@ TEST_F(StartTest, ASettingsLineLongerThan255CharactersKeepsTheNextLinesInPlace) 
   EXPECT_EQ(seam::ListItems(Window(), IDC_QUEUE), Lines{"/q/a.txt"});
 }
 
+// A NUL byte (a file edited by hand) ends the value it stands in; the lines
+// after it keep their places, however long its line.
+TEST_F(StartTest, ANulByteInALongSettingsLineKeepsTheNextLinesInPlace) {
+  const std::string subject = std::string("Sub\0", 4) + std::string(400, 't');
+  WriteLines("Pelmora.INI", {"srv", "addr", subject, "K1ABC", "25", "/q/a.txt"});
+  CreateMainDialog();
+  EXPECT_EQ(Text(IDC_SUBJECT), "Sub");
+  EXPECT_EQ(Text(IDC_MAIL_FROM), "K1ABC");
+  EXPECT_EQ(Text(IDC_PORT), "25");
+  EXPECT_EQ(seam::ListItems(Window(), IDC_QUEUE), Lines{"/q/a.txt"});
+}
+
 TEST_F(StartTest, SettingsLinesEndedByLfAloneReadTheSame) {
   WriteFile("Pelmora.INI", "s\na\nsub\nfrom\n99\n/q/x.txt\n");
   CreateMainDialog();
