@@ -2,9 +2,12 @@
 #include "ctl_widgets.h"
 #include "utf8_cut.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QStyle>
 
 #include <algorithm>
@@ -25,6 +28,18 @@ constexpr int kMarginFromFontPixels = 2;
 std::int32_t AsInt(std::uintptr_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// A single line takes the first line of a text pasted into it: what stands
+// before its first CR or LF.
+QString FirstLineOf(QString text) {
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text.at(i) == u'\r' || text.at(i) == u'\n') {
+      text.truncate(i);
+      break;
+    }
+  }
+  return text;
+}
 
 }  // namespace
 
@@ -68,7 +83,43 @@ void LineEdit::keyPressEvent(QKeyEvent* event) {
       }
     }
   }
+  if (event->matches(QKeySequence::Paste)) {
+    PasteFirstLine(QClipboard::Clipboard);
+    event->accept();
+    return;
+  }
   QLineEdit::keyPressEvent(event);
+}
+
+void LineEdit::PasteFirstLine(QClipboard::Mode mode) {
+  if (isReadOnly()) return;
+  const QString line = FirstLineOf(QGuiApplication::clipboard()->text(mode));
+  if (!line.isEmpty() || hasSelectedText()) insert(line);
+}
+
+void LineEdit::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu();
+  if (menu == nullptr) return;
+  // Qt's menu names its Paste item only by its text (and shortcut).
+  for (QAction* item : menu->actions()) {
+    if (item->text().section(u'\t', 0, 0) != QLineEdit::tr("&Paste")) continue;
+    QObject::disconnect(item, &QAction::triggered, nullptr, nullptr);
+    QObject::connect(item, &QAction::triggered, this, [this] { PasteFirstLine(QClipboard::Clipboard); });
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+}
+
+void LineEdit::mouseReleaseEvent(QMouseEvent* event) {
+  // The middle button pastes the window system's selection, a line of it.
+  if (event->button() == Qt::MiddleButton && !isReadOnly() &&
+      QGuiApplication::clipboard()->supportsSelection()) {
+    deselect();
+    PasteFirstLine(QClipboard::Selection);
+    event->accept();
+    return;
+  }
+  QLineEdit::mouseReleaseEvent(event);
 }
 
 // ------------------------------------------------------------ EditWindow
@@ -346,17 +397,7 @@ void SingleLineEditWindow::ReplaceSelection(const std::string& text) {
   m_edit->setValidator(m_rule);
 }
 
-void SingleLineEditWindow::PasteText(const QString& text) {
-  // A single line takes the clipboard's first line only.
-  QString line = text;
-  for (qsizetype i = 0; i < line.size(); ++i) {
-    if (line.at(i) == u'\r' || line.at(i) == u'\n') {
-      line.truncate(i);
-      break;
-    }
-  }
-  m_edit->insert(line);
-}
+void SingleLineEditWindow::PasteText(const QString& text) { m_edit->insert(FirstLineOf(text)); }
 
 void SingleLineEditWindow::SetMargins(int left, int right) { m_edit->setTextMargins(left, 0, right, 0); }
 

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QAbstractScrollArea>
+#include <QClipboard>
 #include <QPlainTextEdit>
 #include <QValidator>
 
@@ -35,15 +36,20 @@ class TextRule : public QValidator {
   mutable qsizetype m_acceptedLength = 0;  // of the text last let through
 };
 
-// Single-line edit field (also the edit field of a drop-down combo box).
+// Single-line edit field (also the edit field of a drop-down combo box). A
+// text pasted into it gives its first line only, whichever way the operator
+// pastes (keys, context menu, the middle button's selection).
 class LineEdit : public QLineEdit, public OwnerLink {
  public:
   LineEdit(QWidget* parent, bool digitsOnly) : QLineEdit(parent), m_digitsOnly(digitsOnly) {}
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  void PasteFirstLine(QClipboard::Mode mode);
   bool m_digitsOnly;
 };
 

@@ -5,12 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 
 #include <array>
+#include <functional>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -173,6 +179,59 @@ TEST_F(ControlsTest, SelectionReplaceClearCopyPaste) {
   Send(edit, EM_SETSEL, static_cast<WPARAM>(-1), 0);  // deselects, caret stays
   Send(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(start, end);
+}
+
+// However the operator pastes into a one-line field (the keys, the context
+// menu, the middle button where the window system has a selection), it takes
+// the first line of the text: a line end never gets into the field. The edit
+// field of a combo box is one as well.
+TEST_F(ControlsTest, OperatorPastesGiveOneLineFieldsTheFirstLineOnly) {
+  auto* edit = host.Make<ctl::SingleLineEditWindow>(ControlClass::Edit, 1004, ES_AUTOHSCROLL | WS_BORDER);
+  auto* combo = host.Make<ctl::ComboBoxWindow>(ControlClass::ComboBox, 1006, CBS_DROPDOWN | WS_VSCROLL, "",
+                                               QRect(10, 60, 300, 100));
+  ASSERT_NE(edit, nullptr);
+  ASSERT_NE(combo, nullptr);
+  const auto pasteByKeys = [](QWidget* field) { Key(field, Qt::Key_V, {}, Qt::ControlModifier); };
+  const auto pasteByMenu = [](QWidget* field) {
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), field->mapToGlobal(QPoint(5, 5)));
+    QCoreApplication::sendEvent(field, &event);
+    QMenu* menu = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      if (auto* m = qobject_cast<QMenu*>(w); m != nullptr && m->isVisible()) menu = m;
+    }
+    ASSERT_NE(menu, nullptr);
+    QAction* paste = nullptr;
+    for (QAction* item : menu->actions()) {
+      if (item->text().startsWith(QLineEdit::tr("&Paste"))) paste = item;
+    }
+    ASSERT_NE(paste, nullptr);
+    paste->trigger();
+    menu->close();
+  };
+  struct Way {
+    const char* name;
+    std::function<void(QWidget*)> paste;
+  };
+  std::vector<Way> ways = {{"keys", pasteByKeys}, {"menu", pasteByMenu}};
+  if (QGuiApplication::clipboard()->supportsSelection()) {
+    ways.push_back({"middle button", [](QWidget* field) {
+                      QGuiApplication::clipboard()->setText(QGuiApplication::clipboard()->text(),
+                                                            QClipboard::Selection);
+                      QMouseEvent release(QEvent::MouseButtonRelease, QPointF(field->width() - 2, 5),
+                                          field->mapToGlobal(QPointF(field->width() - 2, 5)),
+                                          Qt::MiddleButton, Qt::NoButton, Qt::NoModifier);
+                      QCoreApplication::sendEvent(field, &release);
+                    }});
+  }
+  for (const Way& way : ways) {
+    for (auto [window, field] : {std::pair<HWND, QWidget*>{edit, edit->Widget()}, {combo, combo->Edit()}}) {
+      SetWindowTextA(window, "K1");
+      static_cast<QLineEdit*>(field)->end(false);
+      QGuiApplication::clipboard()->setText(QStringLiteral("ABC\r\nSECOND LINE\n"));
+      way.paste(field);
+      EXPECT_EQ(Text(window), "K1ABC") << way.name;
+    }
+  }
 }
 
 TEST_F(ControlsTest, ReadOnlyRefusesTypingButNotTheProgram) {
