@@ -339,6 +339,11 @@ std::vector<int> ListBoxWindow::SelectedRows() const { return m_list->SelectedRo
 
 int ListBoxWindow::CurrentRow() const { return m_list->CurrentRow(); }
 
+int ListBoxWindow::CaretRow() const {
+  if (Count() == 0) return LB_ERR;
+  return std::max(CurrentRow(), 0);
+}
+
 int ListBoxWindow::InsertItem(int index, const std::string& text) {
   m_list->Insert(index, text);
   return index;
@@ -421,7 +426,7 @@ LRESULT ListBoxWindow::ClassProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!MultiSelect()) return LB_ERR;
       return m_list->SelectedCount();
     case LB_GETCURSEL:
-      if (MultiSelect()) return CurrentRow() >= 0 ? CurrentRow() : LB_ERR;  // the item with the focus
+      if (MultiSelect()) return CaretRow();  // the item with the focus rectangle
       return m_list->SelectedCount() > 0 ? CurrentRow() : LB_ERR;
     case LB_SETCURSEL:
       if (MultiSelect()) return LB_ERR;
@@ -433,7 +438,7 @@ LRESULT ListBoxWindow::ClassProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       m_list->ScrollTo(index);
       return index;
     case LB_GETCARETINDEX:
-      return CurrentRow() >= 0 ? CurrentRow() : LB_ERR;
+      return CaretRow();
     case LB_SETCARETINDEX:
       if (!valid(index)) return LB_ERR;
       m_list->SetCurrentRow(index);

@@ -246,6 +246,9 @@ class ListBoxWindow : public ControlWindow {
   std::string ItemText(int index) const;
   std::vector<int> SelectedRows() const;
   int CurrentRow() const;
+  // The item with the focus rectangle: the current row, or the first item
+  // while no item has been current yet; LB_ERR in an empty list.
+  int CaretRow() const;
 
   // Operator actions: a click on item `index` (with Ctrl when `add`), a
   // double-click on it.

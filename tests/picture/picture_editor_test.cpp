@@ -86,6 +86,18 @@ TEST_F(PictureEditorTest, OpensTheCurrentQueueItemAsAPicture) {
   EXPECT_STREQ(g_pictureFile.data(), "Mail/X.txt");
 }
 
+// Straight after the queue is filled, before any click, the current item is
+// the head of the queue.
+TEST_F(PictureEditorTest, OpensTheHeadOfAQueueNeverClicked) {
+  WriteFile("Mail/HEAD.txt", "RY");
+  Queue({"Mail/HEAD.txt", "Mail/other.txt"});
+  EXPECT_TRUE(RunEditor([&](HWND editor) {
+    EXPECT_EQ(Picture(editor), "RY");
+    EXPECT_EQ(Name(editor), "Mail/HEAD.txt");
+  }));
+  EXPECT_STREQ(g_pictureFile.data(), "Mail/HEAD.txt");
+}
+
 TEST_F(PictureEditorTest, FirstUseWithAnEmptyQueue) {
   EXPECT_TRUE(RunEditor([&](HWND editor) {
     // The load's box came before the editor's loop ran.

@@ -94,6 +94,9 @@ TEST_F(ListComboTest, ExtendedSelectionWithCurrentItem) {
       host.Make<ctl::ListBoxWindow>(ControlClass::ListBox, 1000, kQueueStyle, "", QRect(10, 10, 500, 120));
   EXPECT_EQ(Send(queue, LB_GETCURSEL), LB_ERR);  // an empty queue has no current item
   for (const char* text : {"f0", "f1", "f2", "f3", "f4"}) SendText(queue, LB_ADDSTRING, 0, text);
+  // Before any click the focus rectangle is on the first item.
+  EXPECT_EQ(Send(queue, LB_GETCURSEL), 0);
+  EXPECT_EQ(Send(queue, LB_GETCARETINDEX), 0);
   queue->UserSelect(1, false);
   queue->UserSelect(3, true);
   EXPECT_EQ(host.TakeNotifications(), (Notes{{1000, LBN_SELCHANGE}, {1000, LBN_SELCHANGE}}));
