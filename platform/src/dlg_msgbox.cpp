@@ -7,6 +7,7 @@
 #include "wnd_internal.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 #include <deque>
@@ -113,9 +114,32 @@ int ResultOf(QMessageBox::StandardButton button, UINT type) {
   }
 }
 
+// A box whose buttons hold no "no thanks" answer (no Cancel, and more than a
+// lone OK) must be answered with one of them: Escape does nothing and the
+// close box and Alt+F4 are off, where Qt would take them for No or Abort.
+bool MustBeAnswered(UINT type) {
+  const UINT buttons = type & MB_TYPEMASK;
+  return buttons == MB_YESNO || buttons == 0x2;  // MB_ABORTRETRYIGNORE
+}
+
+class AnswerRequired : public QObject {
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Close) {
+      event->ignore();
+      return true;
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+      return true;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 int PresentWithQt(const MessageBoxRequest& request, const std::function<void(QMessageBox&)>& whenShown) {
   QMessageBox box(IconFor(request.type), wnd::ToQ(request.caption), wnd::ToQ(request.text),
                   ButtonsFor(request.type), dlg::OwnerWidget(request.owner));
+  AnswerRequired answerRequired;
+  if (MustBeAnswered(request.type)) box.installEventFilter(&answerRequired);
   const std::function<void()> hook =
       whenShown ? std::function<void()>([&] { whenShown(box); }) : std::function<void()>();
   dlg::RunQtDialog(box, request.owner, hook, "a message box");

@@ -6,6 +6,8 @@
 #include <platform/afxwin.h>
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 namespace wndtest {
@@ -400,6 +402,47 @@ TEST_F(MessageBoxTest, QtBoxAnswersWithTheButtonClicked) {
   EXPECT_EQ(MessageBoxA(dialog.m_hWnd, "Left open", "Q", MB_YESNO), IDNO);
   seam::SetDialogGuardLimit(0);
   EXPECT_TRUE(IsWindowEnabled(dialog.m_hWnd));
+}
+
+// Escape and the close box answer only a box that has an answer meaning "no
+// thanks": Cancel, or OK when it is the only button. A Yes/No question stays
+// open until the operator picks Yes or No.
+TEST_F(MessageBoxTest, EscapeAndTheCloseBoxAnswerOnlyABoxWithCancelOrASingleOk) {
+  BaseDialog dialog;
+  ASSERT_TRUE(dialog.Create(kModelessShown));
+  struct Case {
+    UINT type;
+    bool stays;  // Escape and the close box leave the box open
+    int answer;  // what Escape gives, or (for a box that stays) the button then clicked
+  };
+  const Case cases[] = {
+      {MB_YESNO, true, IDYES},
+      {MB_OK, false, IDOK},
+      {MB_OKCANCEL, false, IDCANCEL},
+      {MB_YESNOCANCEL, false, IDCANCEL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    bool stayedOpen = false;
+    seam::PresentNextMessageBoxWithQt([&](QMessageBox& box) {
+      // The key goes where the operator's would: to the box's focused button.
+      QWidget* focus = box.focusWidget() != nullptr ? box.focusWidget() : &box;
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+      QCoreApplication::sendEvent(focus, &press);
+      QKeyEvent release(QEvent::KeyRelease, Qt::Key_Escape, Qt::NoModifier);
+      QCoreApplication::sendEvent(focus, &release);
+      QCoreApplication::processEvents();
+      if (!c.stays) return;
+      const bool afterEscape = box.isVisible();
+      box.close();  // the close box and Alt+F4 come as a close request
+      QCoreApplication::processEvents();
+      stayedOpen = afterEscape && box.isVisible();
+      if (QAbstractButton* yes = box.button(QMessageBox::Yes)) yes->click();
+    });
+    EXPECT_EQ(MessageBoxA(dialog.m_hWnd, "Question", "Q", c.type), c.answer);
+    EXPECT_EQ(stayedOpen, c.stays);
+  }
+  seam::TakeMessageBoxes();
 }
 
 TEST_F(MessageBoxTest, TheApplicationNameIsTheExecutablesName) {
