@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QStyle>
 
 #include <algorithm>
@@ -120,6 +122,31 @@ void LineEdit::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   QLineEdit::mouseReleaseEvent(event);
+}
+
+void LineEdit::dropEvent(QDropEvent* event) {
+  // A dropped text is pasted by the mouse where it falls: a line of it.
+  const QMimeData* data = event->mimeData();
+  const QString text = data != nullptr ? data->text() : QString();
+  const QString line = FirstLineOf(text);
+  if (line.size() == text.size()) {
+    QLineEdit::dropEvent(event);
+    return;
+  }
+  if (line.isEmpty()) {
+    event->ignore();
+    return;
+  }
+  QMimeData lineOnly;
+  lineOnly.setText(line);
+  QDropEvent drop(event->position(), event->possibleActions(), &lineOnly, event->buttons(),
+                  event->modifiers(), event->type());
+  drop.setDropAction(event->dropAction());
+  QLineEdit::dropEvent(&drop);
+  event->setAccepted(drop.isAccepted());
+  // The field took part of the text only: the source must keep all of it.
+  const bool copies = drop.isAccepted() && (event->possibleActions() & Qt::CopyAction) != 0;
+  event->setDropAction(copies ? Qt::CopyAction : drop.dropAction());
 }
 
 // ------------------------------------------------------------ EditWindow

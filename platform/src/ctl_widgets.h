@@ -38,7 +38,7 @@ class TextRule : public QValidator {
 
 // Single-line edit field (also the edit field of a drop-down combo box). A
 // text pasted into it gives its first line only, whichever way the operator
-// pastes (keys, context menu, the middle button's selection).
+// pastes (keys, context menu, the middle button's selection, a drop).
 class LineEdit : public QLineEdit, public OwnerLink {
  public:
   LineEdit(QWidget* parent, bool digitsOnly) : QLineEdit(parent), m_digitsOnly(digitsOnly) {}
@@ -47,6 +47,7 @@ class LineEdit : public QLineEdit, public OwnerLink {
   void keyPressEvent(QKeyEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void PasteFirstLine(QClipboard::Mode mode);

@@ -9,8 +9,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMimeData>
 
 #include <array>
 #include <functional>
@@ -29,6 +31,12 @@ using ctltest::Text;
 class ControlsTest : public testing::Test {
  protected:
   static void SetUpTestSuite() { ctltest::StartQt(); }
+  // The two kinds of one-line field: an edit and a drop-down combo's edit.
+  std::pair<ctl::SingleLineEditWindow*, ctl::ComboBoxWindow*> MakeOneLineFields() {
+    return {host.Make<ctl::SingleLineEditWindow>(ControlClass::Edit, 1004, ES_AUTOHSCROLL | WS_BORDER),
+            host.Make<ctl::ComboBoxWindow>(ControlClass::ComboBox, 1006, CBS_DROPDOWN | WS_VSCROLL, "",
+                                           QRect(10, 60, 300, 100))};
+  }
   Host host;
 };
 
@@ -186,9 +194,7 @@ TEST_F(ControlsTest, SelectionReplaceClearCopyPaste) {
 // the first line of the text: a line end never gets into the field. The edit
 // field of a combo box is one as well.
 TEST_F(ControlsTest, OperatorPastesGiveOneLineFieldsTheFirstLineOnly) {
-  auto* edit = host.Make<ctl::SingleLineEditWindow>(ControlClass::Edit, 1004, ES_AUTOHSCROLL | WS_BORDER);
-  auto* combo = host.Make<ctl::ComboBoxWindow>(ControlClass::ComboBox, 1006, CBS_DROPDOWN | WS_VSCROLL, "",
-                                               QRect(10, 60, 300, 100));
+  auto [edit, combo] = MakeOneLineFields();
   ASSERT_NE(edit, nullptr);
   ASSERT_NE(combo, nullptr);
   const auto pasteByKeys = [](QWidget* field) { Key(field, Qt::Key_V, {}, Qt::ControlModifier); };
@@ -230,6 +236,55 @@ TEST_F(ControlsTest, OperatorPastesGiveOneLineFieldsTheFirstLineOnly) {
       QGuiApplication::clipboard()->setText(QStringLiteral("ABC\r\nSECOND LINE\n"));
       way.paste(field);
       EXPECT_EQ(Text(window), "K1ABC") << way.name;
+    }
+  }
+}
+
+// A text dragged onto a one-line field lands where it is dropped, and only
+// its first line: the field takes a drop as it takes a paste. Where the field
+// takes less than the whole text the drop is a copy, so that a source that
+// offered to move it keeps the lines the field left.
+TEST_F(ControlsTest, DropsGiveOneLineFieldsTheFirstLineWhereTheyFall) {
+  auto [edit, combo] = MakeOneLineFields();
+  ASSERT_NE(edit, nullptr);
+  ASSERT_NE(combo, nullptr);
+  struct Case {
+    const char* dropped;
+    const char* field;        // "K1 W2" afterwards, dropped between "K1" and " W2"
+    Qt::DropAction proposed;  // Shift asks to move, no modifier to copy
+    Qt::DropAction done;      // Qt::IgnoreAction: the field refused the drop
+  };
+  const Case cases[] = {
+      {"ABC", "K1ABC W2", Qt::CopyAction, Qt::CopyAction},
+      {"ABC", "K1ABC W2", Qt::MoveAction, Qt::MoveAction},
+      {"ABC\r\nSECOND LINE\r\n", "K1ABC W2", Qt::CopyAction, Qt::CopyAction},
+      {"ABC\nSECOND LINE\n", "K1ABC W2", Qt::MoveAction, Qt::CopyAction},
+      {"ABC\rSECOND LINE", "K1ABC W2", Qt::MoveAction, Qt::CopyAction},
+      {"\r\nSECOND LINE", "K1 W2", Qt::MoveAction, Qt::IgnoreAction},
+  };
+  for (const Case& c : cases) {
+    for (auto [window, field] : {std::pair<HWND, QLineEdit*>{edit, edit->Edit()}, {combo, combo->Edit()}}) {
+      SCOPED_TRACE(testing::Message() << (window == edit ? "edit, case " : "combo, case ") << (&c - cases));
+      SetWindowTextA(window, "K1 W2");
+      QPoint at(0, field->height() / 2);
+      while (at.x() < field->width() && field->cursorPositionAt(at) != 2) at.rx() += 1;
+      ASSERT_EQ(field->cursorPositionAt(at), 2);
+      field->end(false);  // the drop point counts, not the caret
+      QMimeData data;
+      data.setText(QString::fromUtf8(c.dropped));
+      const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+      const Qt::KeyboardModifiers keys = c.proposed == Qt::MoveAction ? Qt::ShiftModifier : Qt::NoModifier;
+      QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, keys);
+      QApplication::sendEvent(field, &enter);
+      EXPECT_TRUE(enter.isAccepted());
+      QDragMoveEvent move(at, offered, &data, Qt::LeftButton, keys);
+      QApplication::sendEvent(field, &move);
+      EXPECT_TRUE(move.isAccepted());
+      QDropEvent drop(QPointF(at), offered, &data, Qt::LeftButton, keys);
+      ASSERT_EQ(drop.proposedAction(), c.proposed);
+      QApplication::sendEvent(field, &drop);
+      EXPECT_EQ(Text(window), c.field);
+      EXPECT_EQ(drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction, c.done);
     }
   }
 }
