@@ -65,13 +65,13 @@ QMessageBox::StandardButtons ButtonsFor(UINT type) {
   switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL:
       return QMessageBox::Ok | QMessageBox::Cancel;
-    case 0x2:  // MB_ABORTRETRYIGNORE
+    case MB_ABORTRETRYIGNORE:
       return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
     case MB_YESNOCANCEL:
       return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
     case MB_YESNO:
       return QMessageBox::Yes | QMessageBox::No;
-    case 0x5:  // MB_RETRYCANCEL
+    case MB_RETRYCANCEL:
       return QMessageBox::Retry | QMessageBox::Cancel;
     default:
       return QMessageBox::Ok;
@@ -119,7 +119,7 @@ int ResultOf(QMessageBox::StandardButton button, UINT type) {
 // close box and Alt+F4 are off, where Qt would take them for No or Abort.
 bool MustBeAnswered(UINT type) {
   const UINT buttons = type & MB_TYPEMASK;
-  return buttons == MB_YESNO || buttons == 0x2;  // MB_ABORTRETRYIGNORE
+  return buttons == MB_YESNO || buttons == MB_ABORTRETRYIGNORE;
 }
 
 class AnswerRequired : public QObject {
