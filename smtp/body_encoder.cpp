@@ -7,6 +7,11 @@ namespace {
 // CR, LF, '.', CR: the history that makes an LF end a lone-dot line.
 constexpr std::uint32_t kLoneDotBefore = (std::uint32_t{'\r'} << 24) | (std::uint32_t{'\n'} << 16) |
                                          (std::uint32_t{'.'} << 8) | std::uint32_t{'\r'};
+// CR, LF, '.': the end of a body that the end-of-data marker's CR LF would
+// make a lone-dot line.
+constexpr std::uint32_t kFinalDotMask = 0xFFFFFF;
+constexpr std::uint32_t kFinalLoneDot =
+    (std::uint32_t{'\r'} << 16) | (std::uint32_t{'\n'} << 8) | std::uint32_t{'.'};
 
 // A chunk grows by at most a held CR in front and one blank per lone-dot line,
 // and a lone-dot line takes at least three characters of the chunk (dot, CR,
@@ -74,6 +79,12 @@ std::string_view LoneDotEncoder::Finish() {
   if (m_holdingCr) {
     m_output[m_length++] = '\r';
     m_holdingCr = false;
+  }
+  // The marker's CR LF ends the body's last line: a dot alone on it gets its
+  // blank as on any other line, so the server sees one end of data.
+  if ((m_history & kFinalDotMask) == kFinalLoneDot) {
+    m_output[m_length++] = ' ';
+    m_history = (m_history << 8) | static_cast<unsigned char>(' ');
   }
   return {m_output.data(), m_length};
 }

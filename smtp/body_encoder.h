@@ -15,6 +15,8 @@
 // the last four characters read, which run on from one chunk to the next, and
 // a CR that ends a chunk is held back until the next chunk (or the end), so
 // the bytes that go out are the same wherever the reads divide the text.
+// The end of the text counts as a line end too (the end-of-data marker's CR
+// LF follows it), so a text ending in CR LF and a dot ends in a dot and a blank.
 //
 // A NUL byte is left out of the output (and out of the history, so the rule
 // sees the text exactly as it goes out); the rest of its chunk goes on.
@@ -31,7 +33,8 @@ class LoneDotEncoder {
   // and gives the bytes to send now; valid until the next call.
   std::string_view EncodeChunk(std::span<const char> chunk);
 
-  // Gives what is still held back after the last chunk (a CR or nothing).
+  // Gives what is still held back after the last chunk (a CR or nothing), or
+  // the blank after a final lone dot.
   std::string_view Finish();
 
  private:

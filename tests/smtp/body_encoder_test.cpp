@@ -66,7 +66,17 @@ INSTANTIATE_TEST_SUITE_P(
                     // NUL bytes are left out, and the rule sees the text as it goes out.
                     BodyCase{"NulLeftOut", "ab\0cd"s, "abcd"}, BodyCase{"OnlyNuls", "\0\0\0"s, ""},
                     BodyCase{"NulAfterTheDot", "x\r\n.\0\r\n"s, "x\r\n. \r\n"},
-                    BodyCase{"NulsAroundTheDot", "x\r\n\0.\r\0\ny"s, "x\r\n. \r\ny"}),
+                    BodyCase{"NulsAroundTheDot", "x\r\n\0.\r\0\ny"s, "x\r\n. \r\ny"},
+                    // The end of the text is a line end: the marker's CR LF follows.
+                    BodyCase{"FinalDotAfterCrLf", "one\r\n.", "one\r\n. "},
+                    BodyCase{"FinalDotAfterAnEmptyLine", "\r\n\r\n.", "\r\n\r\n. "},
+                    BodyCase{"FinalDotThenNul", "one\r\n.\0"s, "one\r\n. "},
+                    BodyCase{"FinalDotAfterLf", "one\n.", "one\n."},
+                    BodyCase{"FinalDotAfterCr", "one\r.", "one\r."},
+                    BodyCase{"FinalTwoDots", "one\r\n..", "one\r\n.."},
+                    BodyCase{"FinalDotAfterText", "one\r\nx.", "one\r\nx."},
+                    BodyCase{"FinalCrAfterTheDot", "one\r\n.\r", "one\r\n.\r"},
+                    BodyCase{"OnlyADot", ".", "."}),
     RowName());
 
 // Text with lone-dot lines in many positions, CR runs and NULs.
@@ -95,6 +105,18 @@ TEST(LoneDotEncoder, SmallEqualPiecesGiveTheSameBytes) {
   for (std::size_t size = 1; size <= 9; ++size) {
     EXPECT_EQ(Encode(text, {size}), whole) << "pieces of " << size;
   }
+}
+
+TEST(LoneDotEncoder, AFinalLoneDotGetsItsBlankWhereverTheReadsEnd) {
+  const std::string text = "x\r\n.";
+  for (std::size_t size = 1; size <= text.size(); ++size) {
+    EXPECT_EQ(Encode(text, {size}), "x\r\n. ") << "pieces of " << size;
+  }
+  // The blank comes once, from the end, however often the end is asked for.
+  LoneDotEncoder encoder;
+  EXPECT_EQ(encoder.EncodeChunk(text), text);
+  EXPECT_EQ(encoder.Finish(), " ");
+  EXPECT_EQ(encoder.Finish(), "");
 }
 
 TEST(LoneDotEncoder, HoldsBackAChunksFinalCr) {

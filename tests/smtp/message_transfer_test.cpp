@@ -82,7 +82,11 @@ INSTANTIATE_TEST_SUITE_P(
                              "abc", 3},
                     BodyCase{"NulIsLeftOut", "ab\0cd\0"s, "abcd", 4},
                     BodyCase{"NulCannotHideALoneDot", "a\r\r\n.\0\r\r\nb"s, "a\r\n. \r\nb", 8},
-                    BodyCase{"LoneCrAtTheEnd", "end\r", "end\r", 4}),
+                    BodyCase{"LoneCrAtTheEnd", "end\r", "end\r", 4},
+                    // The marker's CR LF ends the last line: a final lone dot gets its blank.
+                    BodyCase{"FinalLoneDotAfterCrCrLf", "a\r\r\n.", "a\r\n. ", 5},
+                    BodyCase{"FinalDotAfterLf", "a\n.", "a\n.", 3},
+                    BodyCase{"FinalDotAfterCrLf", "a\r\n.", "a\n.", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SmtpSessionTest, LeadingLoneDotGoesOutUnchanged) {
@@ -92,6 +96,34 @@ TEST_F(SmtpSessionTest, LeadingLoneDotGoesOutUnchanged) {
   // The dot follows the header's empty line as it is.
   EXPECT_NE(session.received.find(Header("DOT") + ".\r\nabc\r\n.\r\n"), std::string::npos);
   EXPECT_EQ(Slice(LogTexts(), "Sending " + path, 7), TransferLog(path, "DOT", 6, 6));
+}
+
+// A strict server answers any line it does not know with an error. Files
+// that end in a lone dot after every kind of line end each go out as one
+// whole message, no dot arrives as a command, and every MAIL FROM after them
+// gets its own reply.
+TEST_F(SmtpSessionTest, AFinalLoneDotNeverEndsTheDataEarly) {
+  SmtpScript strict;
+  strict.On(SmtpEvent::Other, ScriptedReply::Say("500 5.5.2 Error: command not recognized"));
+  Server().SetScript(strict);
+  const std::vector<std::pair<std::string, std::string>> files = {
+      {"a\r\r\n.", "a\r\n. "},  // CR CR LF in the file: CR LF in the text
+      {"b\n.", "b\n."},        {"c\r\n.", "c\n."}, {"d\r\r\n\r\r\n.", "d\r\n\r\n. "}, {"LAST", "LAST"},
+  };
+  for (std::size_t i = 0; i < files.size(); ++i) Queue("end/F" + std::to_string(i) + ".txt", files[i].first);
+  const auto session = RunSession();
+  ASSERT_EQ(session.messages.size(), files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(session.messages[i], Header("F" + std::to_string(i)) + files[i].second) << i;
+  }
+  for (const SmtpCommand& command : session.commands) {
+    EXPECT_NE(command.event, SmtpEvent::Other) << command.text;
+  }
+  const std::vector<std::string> lines = CommandLines(session);
+  EXPECT_EQ(CountOf(lines, "MAIL FROM:"), static_cast<int>(files.size()));
+  EXPECT_EQ(CountOf(lines, "RSET"), static_cast<int>(files.size()));
+  // No reply was read out of step: the loader never saw the error.
+  for (const std::string& line : LogTexts()) EXPECT_EQ(line.find("500 5.5.2"), std::string::npos) << line;
 }
 
 TEST_F(SmtpSessionTest, LoneDotLineGivesTheSameBytesWhereverTheReadsDivideIt) {
