@@ -242,6 +242,7 @@ bool ParseMode(const char* mode, ModeFlags* flags) {
 }
 
 constexpr int kReplaceAttempts = 100;  // temporary names tried before giving up
+constexpr int kMaxLinksFollowed = 40;  // links in a row before a path counts as a loop (ELOOP)
 
 // Puts a rename in the folder on the disk too; a failure here loses nothing.
 void SyncFolderOf(const std::string& path) {
@@ -334,6 +335,45 @@ bool MayOpenForWriting(const std::string& path) {
   return true;
 }
 
+// The path of the file that `path` names once every link in its last part is
+// followed, whether that file exists or not (a dangling link names the file
+// "w" would create). False, with errno, on a loop or an unreadable link.
+bool FollowLinks(const std::string& path, std::string* target) {
+  std::string current = path;
+  for (int followed = 0;; ++followed) {
+    struct stat st {};
+    if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    if (followed == kMaxLinksFollowed) {
+      errno = ELOOP;
+      return false;
+    }
+    std::array<char, PATH_MAX> link{};
+    const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= link.size()) {
+      if (n >= 0) errno = ENAMETOOLONG;
+      return false;
+    }
+    const std::string named(link.data(), static_cast<std::size_t>(n));
+    // A relative link is read from the folder that holds it.
+    const std::size_t slash = current.rfind('/');
+    current =
+        named.front() == '/' || slash == std::string::npos ? named : current.substr(0, slash + 1) + named;
+  }
+  *target = std::move(current);
+  return true;
+}
+
+// A temporary name of its own beside `target`, in the same folder, that fits
+// the file system's limit on one name however long the target's is.
+std::string TemporaryNameFor(const std::string& target, unsigned serial) {
+  const std::size_t slash = target.rfind('/');
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const std::string suffix = ".~" + std::to_string(::getpid()) + "-" + std::to_string(serial);
+  std::string name = target.substr(nameStart);
+  if (name.size() + suffix.size() > NAME_MAX) name.resize(NAME_MAX - suffix.size());
+  return target.substr(0, nameStart) + name + suffix;
+}
+
 }  // namespace
 
 FILE* fopen_replace(const char* path, const char* mode) {
@@ -343,13 +383,11 @@ FILE* fopen_replace(const char* path, const char* mode) {
     errno = EINVAL;
     return nullptr;
   }
-  // Through a link the file it names is replaced, not the link.
-  std::string target = path;
+  // Through a link the file it names is replaced (or made), not the link,
+  // and the temporary file lies in that file's folder.
+  std::string target;
+  if (!FollowLinks(path, &target)) return nullptr;
   struct stat st {};
-  if (::lstat(path, &st) == 0 && S_ISLNK(st.st_mode)) {
-    std::array<char, PATH_MAX> resolved{};
-    if (::realpath(path, resolved.data()) != nullptr) target = resolved.data();
-  }
   const bool exists = ::stat(target.c_str(), &st) == 0;
   if (exists && !S_ISREG(st.st_mode)) {
     errno = EACCES;
@@ -368,7 +406,7 @@ FILE* fopen_replace(const char* path, const char* mode) {
   static std::atomic<unsigned> s_serial{0};
   int fd = -1;
   for (int attempt = 0; attempt < kReplaceAttempts && fd < 0; ++attempt) {
-    f->tempPath = target + ".~" + std::to_string(::getpid()) + "-" + std::to_string(s_serial++);
+    f->tempPath = TemporaryNameFor(target, s_serial++);
     do {
       fd = ::open(f->tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);

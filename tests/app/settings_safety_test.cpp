@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,39 @@ TEST_F(SettingsSafetyTest, ASaveThatCannotBeCompletedLeavesTheOldFile) {
   Lines saved = old;
   saved.push_back("/mail/new.txt");
   EXPECT_EQ(ReadLines("Pelmora.INI"), saved);
+}
+
+// Pelmora.INI kept in another folder through a link: two closes in turn
+// write the file the link names, and the link stays; a link that names no
+// file yet gets that file from the first close, as "w" would make it.
+TEST_F(SettingsSafetyTest, ALinkedSettingsFileStaysALinkAndTakesEachSave) {
+  const std::filesystem::path link = WorkDir() / "Pelmora.INI";
+  const std::filesystem::path kept = WorkDir() / "keep";
+  for (const bool existing : {true, false}) {
+    std::filesystem::remove_all(kept);
+    std::filesystem::remove(link);
+    std::filesystem::create_directory(kept);
+    if (existing)
+      WriteLines("keep/Pelmora.INI", {"Saved server", "saved.address", "Saved subject", "W1AW", "25"});
+    std::filesystem::create_symlink(kept / "Pelmora.INI", link);
+    for (const std::string item : {"/mail/first.txt", "/mail/second.txt"}) {
+      RunMainDialogModal([&](CPelmoraDlg& dlg) {
+        dlg.m_ListQueue.AddString(item.c_str());
+        CloseSaving(dlg);
+      });
+      EXPECT_TRUE(std::filesystem::is_symlink(link)) << existing << item;
+      EXPECT_EQ(std::filesystem::read_symlink(link), kept / "Pelmora.INI");
+      const Lines saved = ReadLines("keep/Pelmora.INI");
+      EXPECT_EQ(saved.back(), item) << existing;
+      EXPECT_EQ(saved.size(), item == "/mail/first.txt" ? 6u : 7u) << existing;
+      if (existing) {
+        EXPECT_EQ(saved.at(3), "W1AW");
+      }
+      EXPECT_EQ(
+          std::distance(std::filesystem::directory_iterator(kept), std::filesystem::directory_iterator()), 1)
+          << existing << item;
+    }
+  }
 }
 
 // A server name and an address that are not valid UTF-8 come back from the

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -241,6 +243,32 @@ TEST_F(ComposerDialogTest, ASaveThatFailsLeavesTheOldSettingsFileAndStillHides) 
   seam::FailFileWritesAfter(-1);
   EXPECT_FALSE(editor.IsWindowVisible());
   EXPECT_EQ(ReadFile("Vantrel.INI"), saved);
+}
+
+// Vantrel.INI kept in another folder through a link: two composers closed in
+// turn write the file the link names, and the link stays; a link that names
+// no file yet gets that file from the first close.
+TEST_F(ComposerDialogTest, ALinkedSettingsFileStaysALinkAndTakesEachSave) {
+  for (const bool existing : {true, false}) {
+    std::filesystem::remove_all(WorkDir() / "keep");
+    std::filesystem::remove(WorkDir() / "Vantrel.INI");
+    std::filesystem::create_directory(WorkDir() / "keep");
+    if (existing) WriteFile("keep/Vantrel.INI", "K1ABC\r\nNEWS\r\nHELLO\r\nNEWS\r\n");
+    std::filesystem::create_symlink("keep/Vantrel.INI", WorkDir() / "Vantrel.INI");
+    for (const std::string from : {"FIRST", "SECOND"}) {
+      PelmoraEditor& editor = OpenComposer();
+      seam::Type(editor.m_hWnd, IDC_COMPOSE_FROM, from);
+      seam::PressCloseBox(editor.m_hWnd);
+      seam::ProcessPending();
+      EXPECT_TRUE(std::filesystem::is_symlink(WorkDir() / "Vantrel.INI")) << existing << from;
+      EXPECT_EQ(std::filesystem::read_symlink(WorkDir() / "Vantrel.INI"), "keep/Vantrel.INI");
+      EXPECT_EQ(ReadLines("keep/Vantrel.INI").at(0), from) << existing;
+      EXPECT_EQ(std::distance(std::filesystem::directory_iterator(WorkDir() / "keep"),
+                              std::filesystem::directory_iterator()),
+                1)
+          << existing << from;
+    }
+  }
 }
 
 TEST_F(ComposerDialogTest, TwoComposersClosedInTurnLeaveTheValuesOfTheLastClosed) {

@@ -1,8 +1,11 @@
 // Text and binary streams over real files.
 #include "rt_test_util.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -334,6 +337,113 @@ TEST_F(CrtFileTest, ReplacementMakesNewFilesAndFollowsLinks) {
     ::chmod("settings", 0700);
     EXPECT_EQ(ReadFileBytes("settings/real.ini"), "new\r\n");
   }
+}
+
+// Replaces the file at `path` with `text` through fopen_replace ("w").
+int SaveThroughReplacement(const std::string& path, const std::string& text) {
+  win::FILE* f = win::fopen_replace(path.c_str(), "w");
+  if (f == nullptr) return -2;
+  win::fputs(text.c_str(), f);
+  return win::fclose(f);
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> Entries(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+struct LinkCase {
+  const char* name;
+  std::string linkTo;  // what here/settings.ini holds ("ABSOLUTE": the full path of kept/real.ini)
+  bool exists;         // whether the named file is there before the first save
+};
+
+void PrintTo(const LinkCase& c, std::ostream* os) { *os << c.name; }
+
+class ReplacementThroughLinkTest : public CrtFileTest, public testing::WithParamInterface<LinkCase> {};
+
+// A settings file kept elsewhere through a link, saved twice: each time the
+// file the link names gets the new text whole (made by the first save when
+// the link named no file yet), the link stays the same link, and no
+// temporary file is left in either folder.
+TEST_P(ReplacementThroughLinkTest, TheLinkStaysAndTheFileItNamesIsReplaced) {
+  const LinkCase& c = GetParam();
+  const std::filesystem::path kept = Dir() / "kept";
+  std::filesystem::create_directories(kept / "deeper");
+  std::filesystem::create_directory("here");
+  std::filesystem::create_symlink(c.linkTo == "ABSOLUTE" ? (kept / "real.ini").string() : c.linkTo,
+                                  "here/settings.ini");
+  // A second link leads to the first, for the row that needs one.
+  std::filesystem::create_symlink("../../here/settings.ini", kept / "deeper" / "chain.ini");
+  if (c.exists) WriteFileBytes(kept / "real.ini", "old\r\n");
+  const std::string linkText = std::filesystem::read_symlink("here/settings.ini").string();
+
+  for (const std::string text : {"first\n", "second\n"}) {
+    ASSERT_EQ(SaveThroughReplacement("here/settings.ini", text), 0) << text;
+    EXPECT_TRUE(std::filesystem::is_symlink("here/settings.ini"));
+    EXPECT_EQ(std::filesystem::read_symlink("here/settings.ini").string(), linkText);
+    EXPECT_EQ(ReadFileBytes(kept / "real.ini"), text.substr(0, text.size() - 1) + "\r\n");
+    EXPECT_EQ(Entries(kept), (std::vector<std::string>{"deeper", "real.ini"}));
+    EXPECT_EQ(Entries("here"), std::vector<std::string>{"settings.ini"});
+  }
+  // A link to the link leads to the same file.
+  ASSERT_EQ(SaveThroughReplacement((kept / "deeper" / "chain.ini").string(), "third\n"), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(kept / "deeper" / "chain.ini"));
+  EXPECT_EQ(ReadFileBytes(kept / "real.ini"), "third\r\n");
+  EXPECT_EQ(Entries(kept / "deeper"), std::vector<std::string>{"chain.ini"});
+
+  // A full disk through the link keeps the file it names as it was.
+  seam::FailFileWritesAfter(2);
+  EXPECT_EQ(SaveThroughReplacement("here/settings.ini", "fourth\n"), -1);
+  seam::FailFileWritesAfter(-1);
+  EXPECT_EQ(ReadFileBytes(kept / "real.ini"), "third\r\n");
+  EXPECT_EQ(Entries(kept), (std::vector<std::string>{"deeper", "real.ini"}));
+  EXPECT_TRUE(std::filesystem::is_symlink("here/settings.ini"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, ReplacementThroughLinkTest,
+                         testing::Values(LinkCase{"Relative", "../kept/real.ini", true},
+                                         LinkCase{"Absolute", "ABSOLUTE", true},
+                                         LinkCase{"ThroughAParentFolder", "../kept/deeper/../real.ini", true},
+                                         LinkCase{"DanglingRelative", "../kept/real.ini", false},
+                                         LinkCase{"DanglingAbsolute", "ABSOLUTE", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What "w" refuses through a link is refused here too, and the link stays:
+// a link into a folder that does not exist, and links that lead in a circle.
+TEST_F(CrtFileTest, AReplacementRefusesWhatALinkCannotReach) {
+  std::filesystem::create_symlink("missing/real.ini", "nowhere.ini");
+  std::filesystem::create_symlink("loop-b.ini", "loop-a.ini");
+  std::filesystem::create_symlink("loop-a.ini", "loop-b.ini");
+  EXPECT_EQ(win::fopen("nowhere.ini", "w"), nullptr);
+  EXPECT_EQ(win::fopen_replace("nowhere.ini", "w"), nullptr);
+  errno = 0;
+  EXPECT_EQ(win::fopen_replace("loop-a.ini", "w"), nullptr);
+  EXPECT_EQ(errno, ELOOP);
+  EXPECT_EQ(Entries(Dir()), (std::vector<std::string>{"loop-a.ini", "loop-b.ini", "nowhere.ini"}));
+  for (const char* link : {"nowhere.ini", "loop-a.ini", "loop-b.ini"}) {
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << link;
+  }
+}
+
+// A file whose name is as long as a name may be is replaced as any other:
+// the temporary name beside it still fits.
+TEST_F(CrtFileTest, AReplacementOfTheLongestNameWorks) {
+  const std::string name(NAME_MAX, 'n');
+  WriteFileBytes(name, "old");
+  EXPECT_EQ(SaveThroughReplacement(name, "new\n"), 0);
+  EXPECT_EQ(ReadFileBytes(name), "new\r\n");
+  EXPECT_EQ(Entries(Dir()), std::vector<std::string>{name});
+  seam::FailFileWritesAfter(0);
+  EXPECT_EQ(SaveThroughReplacement(name, "newer\n"), -1);
+  seam::FailFileWritesAfter(-1);
+  EXPECT_EQ(ReadFileBytes(name), "new\r\n");
+  EXPECT_EQ(Entries(Dir()), std::vector<std::string>{name});
 }
 
 // A file that may not be written is not replaced, though its folder lets a

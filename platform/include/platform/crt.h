@@ -74,8 +74,10 @@ int vfprintf(FILE* stream, const char* format, std::va_list args) __attribute__(
 // for writing with `mode` ("w", "wt" or "wb"); write to it as to any stream.
 // fclose then completes the save: when every write succeeded, the data is
 // flushed to the disk and the temporary file renamed over `path` (which it
-// replaces in one step, keeping its permissions; through a link, the file
-// the link names). When any write, the flush, the close or the rename fails,
+// replaces in one step, keeping its permissions). Through a link the file the
+// link names is replaced, with the temporary file in that file's folder, and
+// the link stays; a link that names no file yet gets that file, as "w" would
+// make it. When any write, the flush, the close or the rename fails,
 // fclose gives -1, removes the temporary file and leaves the old file exactly
 // as it was. nullptr when the temporary file cannot be made, when `path`
 // names something other than a regular file, or when the file may not be
