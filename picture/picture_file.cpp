@@ -17,21 +17,24 @@ std::unique_ptr<T[]> TryAllocate(std::size_t count) {
   return std::unique_ptr<T[]>(new (std::nothrow) T[count]);
 }
 
-// Opens the file, or reports it in a box without an owner: the path as the
-// text and `caption` naming the failure.
-win::FILE* OpenOrReport(const char* name, const char* mode, const char* caption) {
-  win::FILE* file = win::fopen(name, mode);
+using OpenFunction = win::FILE* (*)(const char*, const char*);
+
+// Opens the file with `open`, or reports it in a box without an owner: the
+// path as the text and `caption` naming the failure.
+win::FILE* OpenOrReport(OpenFunction open, const char* name, const char* mode, const char* caption) {
+  win::FILE* file = open(name, mode);
   if (file == nullptr) MessageBoxA(nullptr, name, caption, MB_ICONERROR);
   return file;
 }
 
-constexpr const char* kCannotWriteCaption = "Cannot Open Write File";
+constexpr const char* kCannotOpenWriteCaption = "Cannot Open Write File";
+constexpr const char* kWriteFailedCaption = "File Write Failed";
 
 }  // namespace
 
 int LoadPictureFile(HWND dialog, const char* path) {
   const char* name = path != nullptr ? path : "";
-  win::FILE* file = OpenOrReport(name, "rb", "File doesn't exist!");
+  win::FILE* file = OpenOrReport(win::fopen, name, "rb", "File doesn't exist!");
   if (file == nullptr) return 1;
   auto bytes = TryAllocate<unsigned char>(kPictureReadLimit + 1);
   auto text = TryAllocate<char>(kDisplayTextRoom);
@@ -51,7 +54,10 @@ int LoadPictureFile(HWND dialog, const char* path) {
 
 int SavePictureFile(HWND dialog, const char* path) {
   const char* name = path != nullptr ? path : "";
-  win::FILE* file = OpenOrReport(name, "wb", kCannotWriteCaption);
+  // Written whole or not at all: until the close puts it in place the
+  // picture goes to a file of its own, so a failed write leaves an old file
+  // as it was and no torn one behind.
+  win::FILE* file = OpenOrReport(win::fopen_replace, name, "wb", kCannotOpenWriteCaption);
   if (file == nullptr) return 1;
   auto text = TryAllocate<char>(kPictureTextBufferSize);
   auto bytes = TryAllocate<unsigned char>(kPictureTextBufferSize + 1);
@@ -69,7 +75,7 @@ int SavePictureFile(HWND dialog, const char* path) {
   const bool written = win::fwrite(bytes.get(), 1, count, file) == count;
   const bool closed = win::fclose(file) == 0;
   if (!written || !closed) {
-    MessageBoxA(nullptr, name, kCannotWriteCaption, MB_ICONERROR);
+    MessageBoxA(nullptr, name, kWriteFailedCaption, MB_ICONERROR);
     return 1;
   }
   MessageBoxA(nullptr, "Task complete", "File Saved", MB_OK);

@@ -18,6 +18,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -190,6 +191,29 @@ TEST_F(PictureEditorTest, SaveFileWritesUnderTheTypedName) {
     ExpectBox("", "Cannot Open Write File", MB_ICONERROR, nullptr);
   }));
   EXPECT_STREQ(g_pictureFile.data(), "");
+}
+
+// Save File on a full disk over the picture it loaded: the box says the
+// write failed, the old file is as it was, and the editor goes on.
+TEST_F(PictureEditorTest, SaveFileOnAFullDiskKeepsTheOldPicture) {
+  WriteFile("Mail/X.txt", "AB");
+  WriteFile("Mail/X.txt.mod", std::string("OLD\0"sv));
+  Queue({"Mail/X.txt"});
+  seam::SelectListItem(Window(), IDC_QUEUE, 0);
+  EXPECT_TRUE(RunEditor([&](HWND editor) {
+    seam::Type(editor, IDC_PICTURE, std::string(9000, 'N'));
+    seam::FailFileWritesAfter(8192);
+    seam::Click(editor, IDC_SAVE_FILE);
+    seam::FailFileWritesAfter(-1);
+    ExpectBox("Mail/X.txt.mod", "File Write Failed", MB_ICONERROR, nullptr);
+    EXPECT_EQ(ReadFile("Mail/X.txt.mod"), "OLD\0"sv);
+    EXPECT_EQ(std::distance(fs::directory_iterator(WorkDir() / "Mail"), fs::directory_iterator()), 2);
+    EXPECT_TRUE(IsWindowVisible(editor));
+
+    seam::Click(editor, IDC_SAVE_FILE);
+    ExpectBox("Task complete", "File Saved", MB_OK, nullptr);
+    EXPECT_EQ(ReadFile("Mail/X.txt.mod"), std::string(9000, 'N') + '\0');
+  }));
 }
 
 TEST_F(PictureEditorTest, EnterAndEscapeNeitherSaveNorClose) {

@@ -8,13 +8,16 @@
 #include "support/main_dialog_fixture.h"
 
 #include <platform/afxwin.h>
+#include <platform/rt_test_seams.h>
 #include <platform/test_seams.h>
 
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -159,7 +162,40 @@ TEST_F(PictureFileTest, AWriteThatFailsIsNotReportedAsSaved) {
   std::signal(SIGXFSZ, oldHandler);
 
   EXPECT_EQ(result, 1);
-  ExpectOneErrorBox("full.mod", "Cannot Open Write File");
+  ExpectOneErrorBox("full.mod", "File Write Failed");
+  EXPECT_FALSE(FileExists("full.mod"));
+}
+
+// A disk that fills up during a save over an old picture: whether it fills
+// at once, after a block, or only at the picture's last byte, the old file
+// stays byte for byte, nothing of the new one is left beside it, and the box
+// says the write failed. With room on the disk the same save replaces it.
+TEST_F(PictureFileTest, AFullDiskKeepsTheOldPictureWhole) {
+  const std::string old = std::string("AB\0"sv);
+  const std::string picture(20000, 'C');  // written as 20,001 bytes
+  // The folder's entries but the day's log file.
+  const auto entries = [this] {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(WorkDir())) {
+      if (entry.path().extension() != ".log") names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  };
+  SetField(picture);
+  for (const std::int64_t room : {0, 1, 4096, 8192, 20000}) {
+    WriteFile("old.mod", old);
+    seam::FailFileWritesAfter(room);
+    const int result = SavePictureFile(Dlg(), "old.mod");
+    seam::FailFileWritesAfter(-1);
+    EXPECT_EQ(result, 1) << room;
+    ExpectOneErrorBox("old.mod", "File Write Failed");
+    EXPECT_EQ(ReadFile("old.mod"), old) << room;
+    EXPECT_EQ(entries(), std::vector<std::string>{"old.mod"}) << room;
+  }
+  SaveAndExpectDone("old.mod");
+  EXPECT_EQ(ReadFile("old.mod"), picture + '\0');
+  EXPECT_EQ(entries(), std::vector<std::string>{"old.mod"});
 }
 
 TEST_F(PictureFileTest, AnOverstrikePictureSavesBackByteForByte) {
