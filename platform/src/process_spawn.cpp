@@ -1,6 +1,10 @@
 // Starting outside programs as the Windows run-time library's _spawnvp does:
 // the arguments become one command line, which the started program sees split
-// by the Windows command-line rules. The program is found along PATH and
+// by the Windows command-line rules. The split never runs across the caller's
+// own argument boundaries, and an argument the caller enclosed in double
+// quotes reaches the program as one argument, byte for byte: a Linux file
+// name may hold quotes and backslashes, which must not turn one path into
+// several arguments or into options. The program is found along PATH and
 // started directly (posix_spawn, no shell), so nothing in an argument can run
 // a command. Children started without waiting are reaped by a small thread
 // each, which waits for that one process only, so other code that waits for
@@ -43,29 +47,15 @@ constexpr const char* kDefaultSearchPath = "/usr/local/bin:/usr/bin:/bin";
 // ---------------------------------------------------------------------------
 // The Windows command-line rules
 
-std::vector<std::string> Split(std::string_view line) {
-  std::vector<std::string> args;
-  std::size_t p = 0;
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The arguments after the program name, from position p of the line on.
+void SplitArguments(std::string_view line, std::size_t p, std::vector<std::string>& args) {
   const std::size_t n = line.size();
   auto at = [&](std::size_t i) -> char { return i < n ? line[i] : '\0'; };
-  auto blank = [](char c) { return c == ' ' || c == '\t'; };
-
-  // The program name: quotes only group, backslashes are plain characters.
-  std::string name;
   bool inQuotes = false;
-  while (p < n && (inQuotes || !blank(line[p]))) {
-    if (line[p] == '"') {
-      inQuotes = !inQuotes;
-    } else {
-      name += line[p];
-    }
-    ++p;
-  }
-  args.push_back(std::move(name));
-
-  inQuotes = false;
   for (;;) {
-    while (p < n && blank(line[p])) ++p;
+    while (p < n && IsBlank(line[p])) ++p;
     if (p >= n) break;
     std::string arg;
     for (;;) {
@@ -87,11 +77,47 @@ std::vector<std::string> Split(std::string_view line) {
         backslashes /= 2;
       }
       arg.append(backslashes, '\\');
-      if (p >= n || (!inQuotes && blank(line[p]))) break;
+      if (p >= n || (!inQuotes && IsBlank(line[p]))) break;
       if (copy) arg += line[p];
       ++p;
     }
     args.push_back(std::move(arg));
+  }
+}
+
+// The program name and its arguments from one command line.
+std::vector<std::string> Split(std::string_view line) {
+  std::vector<std::string> args;
+  std::size_t p = 0;
+  const std::size_t n = line.size();
+
+  // The program name: quotes only group, backslashes are plain characters.
+  std::string name;
+  bool inQuotes = false;
+  while (p < n && (inQuotes || !IsBlank(line[p]))) {
+    if (line[p] == '"') {
+      inQuotes = !inQuotes;
+    } else {
+      name += line[p];
+    }
+    ++p;
+  }
+  args.push_back(std::move(name));
+  SplitArguments(line, p, args);
+  return args;
+}
+
+// What the program receives for the caller's argument list: each entry is
+// split on its own, and an entry that is one double-quoted text is that text.
+std::vector<std::string> ArgumentsOf(const char* const* argv) {
+  std::vector<std::string> args = Split(argv[0]);
+  for (const char* const* a = argv + 1; *a != nullptr; ++a) {
+    const std::string_view entry(*a);
+    if (entry.size() >= 2 && entry.front() == '"' && entry.back() == '"') {
+      args.emplace_back(entry.substr(1, entry.size() - 2));
+    } else {
+      SplitArguments(entry, 0, args);
+    }
   }
   return args;
 }
@@ -304,16 +330,16 @@ std::intptr_t _spawnvp(int mode, const char* name, const char* const* argv) {
     errno = EINVAL;
     return -1;
   }
-  std::string line;
+  // The command line the arguments would make, blanks between them.
+  std::size_t lineLength = 0;
   for (const char* const* a = argv; *a != nullptr; ++a) {
-    if (a != argv) line += ' ';
-    line += *a;
-    if (line.size() > kMaxCommandLine) {
+    lineLength += (a != argv ? 1 : 0) + std::strlen(*a);
+    if (lineLength > kMaxCommandLine) {
       errno = E2BIG;
       return -1;
     }
   }
-  std::vector<std::string> args = Split(line);
+  std::vector<std::string> args = ArgumentsOf(argv);
 
   Resolved program;
   if (!Resolve(name, &program)) {

@@ -201,6 +201,31 @@ TEST_F(QueueTest, OpenFileUsingStartsTheProgramOncePerSelectedFileWithItsPathAsO
   }
 }
 
+// A double quote and a backslash are legal in a file name here: whatever a
+// name holds, the program gets it as exactly one argument, byte for byte, and
+// nothing in it becomes an option or a second file.
+TEST_F(QueueTest, OpenFileUsingHandsEveryNameOverAsOneArgumentWhateverItHolds) {
+  RecordingPrograms programs;
+  programs.Install("notepad.exe");
+  const Lines items = {
+      R"(/tmp/q/a" --new-window "b.txt)", R"(/q/back\"quote.txt)",
+      R"(/q/ends in a backslash\)",       R"(/q/"quoted".txt)",
+      R"(/q/two\\"" quotes\\\" -x)",      R"(")",
+      R"(/q/-n "" \t	tab.txt)",
+  };
+  Fill(items);
+  for (int i = 0; i < static_cast<int>(items.size()); ++i)
+    seam::SelectListItem(Window(), IDC_QUEUE, i, i > 0);
+  seam::ChooseMenuCommand(Window(), ID_OPEN_NOTEPAD);
+  ExpectNoBox();
+  auto starts = programs.WaitForStarts("notepad.exe", items.size(), 5s);
+  std::sort(starts.begin(), starts.end());
+  std::vector<Lines> expected;
+  for (const std::string& item : items) expected.push_back({item});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(starts, expected);
+}
+
 TEST_F(QueueTest, AProgramThatIsNotFoundIsReportedOnceAndTheSelectionStays) {
   RecordingPrograms programs;  // nothing on the PATH
   Fill({"/q/a.txt", "/q/b.txt", "/q/c.txt"});

@@ -96,6 +96,39 @@ TEST_F(ProcessSpawnTest, UnquotedPathWithBlanksArrivesAsSeveralArguments) {
             "recorder\n[/home/op/My]\n[Mail/QST]\n[1.txt]\n");
 }
 
+// An entry the caller encloses in double quotes arrives as one argument with
+// the bytes between the quotes unchanged, though they would split or change
+// under the command-line rules; entries without quotes around them are still
+// split by the rules, each on its own.
+TEST_F(ProcessSpawnTest, AQuotedEntryArrivesAsOneArgumentWhateverItHolds) {
+  MakeRecorder("recorder");
+  struct Entry {
+    const char* name;
+    std::string inside;
+  };
+  const std::vector<Entry> entries = {
+      {"QuoteAndOption", R"(/tmp/q/a" --new-window "b.txt)"},
+      {"BackslashQuote", R"(back\"quote.txt)"},
+      {"TrailingBackslash", R"(/q/dir\)"},
+      {"TwoBackslashesAndQuotes", R"(a\\"b c"\\)"},
+      {"OnlyAQuote", R"(")"},
+      {"Empty", ""},
+      {"BlanksAndTab", " a \t b "},
+  };
+  for (const Entry& e : entries) {
+    const std::string quoted = "\"" + e.inside + "\"";
+    EXPECT_EQ(RunAndRecord("recorder", {"recorder", quoted.c_str()}), "recorder\n[" + e.inside + "]\n")
+        << e.name;
+  }
+}
+
+TEST_F(ProcessSpawnTest, AQuoteInOneEntryNeverReachesIntoTheNext) {
+  MakeRecorder("recorder");
+  EXPECT_EQ(RunAndRecord("recorder", {"recorder", R"(a"b c)", "next", "x y"}),
+            "recorder\n[ab c]\n[next]\n[x]\n[y]\n");
+  EXPECT_EQ(RunAndRecord("recorder", {"recorder", R"("a" "b)", "\"c d\""}), "recorder\n[a]\n[b]\n[c d]\n");
+}
+
 TEST_F(ProcessSpawnTest, ShellCharactersInAPathRunNothing) {
   MakeRecorder("recorder");
   const std::string m1 = (Dir() / "marker1").string();

@@ -239,9 +239,13 @@ constexpr std::size_t kMaxCommandLine = 32767;  // longest command line a progra
 
 // Starts the program `name`, found along PATH, with the arguments argv (ended
 // by a null pointer; argv[0] names the program). As on Windows the arguments
-// are joined with blanks into one command line, which the program receives
-// split by the Windows command-line rules: so a quoted argument with blanks
-// stays one argument and an unquoted one becomes several. No shell is run.
+// make one command line, joined with blanks, which the program receives split
+// by the Windows command-line rules: so an unquoted argument with blanks
+// becomes several. The split keeps to the boundaries of argv, though: no
+// quote in one entry reaches into the next, and an entry enclosed in double
+// quotes ("%s" around a path) arrives as exactly one argument, the bytes
+// between the quotes unchanged, whatever quotes, backslashes or blanks they
+// hold. No shell is run.
 // "notepad.exe", "wordpad.exe" and "XVI32.exe" are looked for by that name
 // first, then as the Linux desktop's text editor, word processor or hex editor.
 // _P_NOWAIT (and _P_NOWAITO, _P_DETACH): returns at once with the process id

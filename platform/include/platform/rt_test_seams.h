@@ -49,8 +49,9 @@ std::int64_t SystemSendCount();
 // The Winsock code that a failing socket call reports for this errno value.
 int WinsockCodeFromErrno(int errnoValue);
 
-// The Windows command-line rules that win::_spawnvp applies: the arguments a
-// started program receives from one command line.
+// The Windows command-line rules that win::_spawnvp applies (to each entry of
+// its argument list that is not enclosed in quotes): the arguments a started
+// program receives from one command line.
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
 // Waits until a process started by win::_spawnvp (_P_NOWAIT) has ended and
