@@ -239,17 +239,21 @@ TEST_F(QueueTest, AProgramThatIsNotFoundIsReportedOnceAndTheSelectionStays) {
   }
 }
 
-TEST_F(QueueTest, DoubleClickOpensTheCurrentItemInNotepadWithoutQuotes) {
+// A double-click hands the current item to Notepad as one argument as well:
+// a blank, a quote or a "--" in its name never splits it or makes an option.
+TEST_F(QueueTest, DoubleClickHandsTheCurrentItemToNotepadAsOneArgument) {
   RecordingPrograms programs;
   programs.Install("notepad.exe");
-  Fill({"/q/a.txt", Data("with blanks/b.txt")});
-  seam::DoubleClickListItem(Window(), IDC_QUEUE, 1);
-  const auto starts = programs.WaitForStarts("notepad.exe", 1, 5s);
-  ASSERT_EQ(starts.size(), 1u);
-  // Unquoted, the path's blank splits it as the started program reads it.
-  const std::string path = Data("with blanks/b.txt");
-  const std::size_t blank = path.find(' ');
-  EXPECT_EQ(starts[0], (Lines{path.substr(0, blank), path.substr(blank + 1)}));
+  const Lines items = {"/q/a.txt", Data("with blanks/b.txt"), R"(/tmp/q/x --new-window y.txt)",
+                       R"(/tmp/q/a" --new-window "b.txt)", R"(/q/back\"quote.txt)"};
+  Fill(items);
+  for (int i = 1; i < static_cast<int>(items.size()); ++i) seam::DoubleClickListItem(Window(), IDC_QUEUE, i);
+  auto starts = programs.WaitForStarts("notepad.exe", items.size() - 1, 5s);
+  std::sort(starts.begin(), starts.end());
+  std::vector<Lines> expected;
+  for (std::size_t i = 1; i < items.size(); ++i) expected.push_back({items[i]});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(starts, expected);
   ExpectNoBox();
 }
 
