@@ -13,14 +13,8 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <unordered_set>
 
 namespace {
-
-std::unordered_set<HWND>& Live() {
-  static std::unordered_set<HWND> live;
-  return live;
-}
 
 std::vector<wnd::DialogWindow*>& Dialogs() {
   static std::vector<wnd::DialogWindow*> dialogs;
@@ -35,17 +29,15 @@ constexpr std::uintptr_t kInstanceToken = 0x400000;
 
 // ------------------------------------------------------------ registry
 
-void RegisterWindow(HWND window) {
-  if (window) Live().insert(window);
-}
+void RegisterWindow(HWND window) { handles::Add(window, handles::Kind::Window); }
 
 void UnregisterWindow(HWND window) {
-  if (!window || Live().erase(window) == 0) return;
+  if (!IsLiveWindow(window)) return;
+  handles::Remove(window);
   if (window->cwnd) {
     window->cwnd->m_hWnd = nullptr;
     window->cwnd = nullptr;
   }
-  wnd::RetireWrapper(window);
   wnd::KillTimersOf(window);
   wnd::PurgeWindowMessages(window);
   auto& dialogs = Dialogs();
@@ -61,7 +53,7 @@ void UnregisterWindow(HWND window) {
   }
 }
 
-bool IsLiveWindow(HWND window) { return window && Live().count(window) != 0; }
+bool IsLiveWindow(HWND window) { return handles::IsLive(window, handles::Kind::Window); }
 
 bool HWND__::IsTabStop() const {
   if (!(style & WS_TABSTOP)) return false;
