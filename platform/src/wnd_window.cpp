@@ -2,7 +2,7 @@
 // texts, enabling, focus, showing, sizes and destruction.
 #include "wnd_internal.h"
 
-#include "utf8_cut.h"
+#include "textrules/utf8_fit.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -12,7 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
+#include <span>
 
 namespace {
 
@@ -65,10 +65,7 @@ bool HWND__::IsTabStop() const {
 
 int CopyTextToBuffer(const std::string& text, char* buffer, int count) {
   if (!buffer || count <= 0) return 0;
-  const std::size_t n = utf8::CutLength(text, static_cast<std::size_t>(count - 1));
-  std::memcpy(buffer, text.data(), n);
-  buffer[n] = '\0';
-  return static_cast<int>(n);
+  return static_cast<int>(CopyFitted(std::span<char>(buffer, static_cast<std::size_t>(count)), text));
 }
 
 LRESULT DeliverMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
