@@ -1,5 +1,5 @@
 // The bad-word search over the composer's text.
-#include "app/pelmora_dlg.h"
+#include "app/activity_log.h"
 #include "composer/bad_word_rules.h"
 #include "composer/bad_words.h"
 #include "composer/pelmora_editor.h"

@@ -1,5 +1,6 @@
 #include "composer/file_name_rules.h"
 
+#include "res/folders_and_programs.h"
 #include "textrules/utf8_fit.h"
 
 #include <array>

@@ -8,8 +8,6 @@
 #include <string>
 #include <string_view>
 
-// The folder of the composed messages, under the working directory.
-inline constexpr char kQueueFolder[] = "AutoStartMail";
 inline constexpr char kTextFileExtension[] = ".txt";
 
 // Buffer sizes of the texts, NUL included: each holds one byte fewer.

@@ -3,6 +3,8 @@
 #include "app/pelmora_dlg.h"
 #include "composer/pelmora_editor.h"
 
+PelmoraEditor* g_editor = nullptr;
+
 namespace {
 
 void MakeComposer(CPelmoraDlg* mainDlg) {

@@ -51,3 +51,6 @@ class PelmoraEditor : public CDialog {
 
   friend class EditorTestAccess;
 };
+
+// The newest composer, set by the main dialog's two commands that make one.
+extern PelmoraEditor* g_editor;

@@ -4,6 +4,8 @@
 #include "app/pelmora_dlg.h"
 #include "composer/file_name_rules.h"
 #include "composer/kept_directory.h"
+#include "res/folders_and_programs.h"
+#include "smtp/smtp_session.h"
 #include "textrules/utf8_fit.h"
 
 #include <platform/commdlg.h>
@@ -20,7 +22,6 @@
 namespace {
 
 constexpr char kTextFileFilter[] = "TXT Files (*.txt)|*.txt|All Files (*.*)|*.*|";
-constexpr char kTextFileFolder[] = "./Data";
 constexpr char kOpenDialogTitle[] = "Open - Load file into editor";
 constexpr char kSaveDialogTitle[] = "Save -- Write contents of editor to file";
 
@@ -54,7 +55,7 @@ std::array<char, kBoxTextSize> BoxText(const char* format, const char* name) {
 // without its folder, empty after Cancel.
 CString ChooseTextFile(CWnd* parent, BOOL open, std::span<char> fileName, const char* title) {
   CFileDialog dialog(open, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kTextFileFilter, parent);
-  dialog.GetOFN().lpstrInitialDir = kTextFileFolder;
+  dialog.GetOFN().lpstrInitialDir = kDataFolder;
   dialog.GetOFN().lpstrFile = fileName.data();
   dialog.GetOFN().nMaxFile = static_cast<DWORD>(fileName.size());
   dialog.GetOFN().lpstrTitle = title;

@@ -1,7 +1,7 @@
 #include "picture/picture_editor.h"
 
-#include "composer/file_name_rules.h"
 #include "picture/picture_file.h"
+#include "res/folders_and_programs.h"
 #include "res/resource.h"
 
 #include <platform/crt.h>

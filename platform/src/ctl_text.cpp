@@ -1,6 +1,9 @@
 #include "ctl_text.h"
 
+#include "textrules/utf8_fit.h"
+
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace ctl {
@@ -11,36 +14,21 @@ constexpr char16_t kByteEscapeBase = 0xDC00;  // + the byte, for bytes 0x80..0xF
 constexpr char16_t kByteEscapeFirst = 0xDC80;
 constexpr char16_t kByteEscapeLast = 0xDCFF;
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+// The payload bits of a lead byte, by the length of its character.
+constexpr std::array<unsigned char, 5> kLeadBits{0, 0x7F, 0x1F, 0x0F, 0x07};
+constexpr unsigned char kContinuationBits = 0x3F;
 
-// The length of the valid UTF-8 sequence at s[i] (its code point in *cp), or
-// 0 when the byte there does not start one: overlong forms, surrogates and
-// code points past U+10FFFF are not valid.
+// The length of the well-formed UTF-8 character at s[i] (its code point in
+// *cp), or 0 when the byte there (not ASCII) does not start one: the one
+// rule of the text rules decides what is well-formed.
 std::size_t ValidSequenceAt(std::string_view s, std::size_t i, char32_t* cp) {
-  const auto at = [&](std::size_t k) { return static_cast<unsigned char>(s[i + k]); };
-  const unsigned char c = at(0);
-  const std::size_t left = s.size() - i;
-  if (c >= 0xC2 && c <= 0xDF) {
-    if (left < 2 || !IsContinuation(at(1))) return 0;
-    *cp = (char32_t{c} & 0x1F) << 6 | (at(1) & 0x3F);
-    return 2;
-  }
-  if (c >= 0xE0 && c <= 0xEF) {
-    if (left < 3 || !IsContinuation(at(1)) || !IsContinuation(at(2))) return 0;
-    if (c == 0xE0 && at(1) < 0xA0) return 0;  // overlong
-    if (c == 0xED && at(1) > 0x9F) return 0;  // a surrogate
-    *cp = (char32_t{c} & 0x0F) << 12 | (char32_t{at(1)} & 0x3F) << 6 | (at(2) & 0x3F);
-    return 3;
-  }
-  if (c >= 0xF0 && c <= 0xF4) {
-    if (left < 4 || !IsContinuation(at(1)) || !IsContinuation(at(2)) || !IsContinuation(at(3))) return 0;
-    if (c == 0xF0 && at(1) < 0x90) return 0;  // overlong
-    if (c == 0xF4 && at(1) > 0x8F) return 0;  // past U+10FFFF
-    *cp = (char32_t{c} & 0x07) << 18 | (char32_t{at(1)} & 0x3F) << 12 | (char32_t{at(2)} & 0x3F) << 6 |
-          (at(3) & 0x3F);
-    return 4;
-  }
-  return 0;
+  const std::size_t length = Utf8CharLength(s, i);
+  if (length == 1) return 0;
+  char32_t value = static_cast<unsigned char>(s[i]) & kLeadBits[length];
+  for (std::size_t k = 1; k < length; ++k)
+    value = value << 6 | (static_cast<unsigned char>(s[i + k]) & kContinuationBits);
+  *cp = value;
+  return length;
 }
 
 bool IsByteEscape(char16_t u) { return u >= kByteEscapeFirst && u <= kByteEscapeLast; }

@@ -5,15 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <set>
 
 namespace gdi {
 namespace {
-
-std::set<PrinterContext*>& LiveContexts() {
-  static std::set<PrinterContext*> contexts;
-  return contexts;
-}
 
 std::string_view TextOf(LPCSTR text, int count) {
   if (text == nullptr || count <= 0) return {};
@@ -25,10 +19,9 @@ std::string_view TextOf(LPCSTR text, int count) {
 PrinterContext::PrinterContext() {
   state.font = DefaultFont();
   state.pen = DefaultPen();
-  LiveContexts().insert(this);
 }
 
-PrinterContext::~PrinterContext() { LiveContexts().erase(this); }
+PrinterContext::~PrinterContext() = default;
 
 const FontObject& PrinterContext::Font() const {
   const FontObject* font = LiveFont(state.font);
@@ -53,17 +46,19 @@ seam::GdiCall PrinterContext::Call(const char* name) const {
 }
 
 PrinterContext* LivePrinter(HDC dc) {
-  const auto& contexts = LiveContexts();
-  const auto it = std::find_if(contexts.begin(), contexts.end(),
-                               [dc](const PrinterContext* context) { return context == dc; });
-  return it != contexts.end() ? *it : nullptr;
+  if (!handles::IsLive(dc, handles::Kind::DeviceContext)) return nullptr;
+  return dynamic_cast<PrinterContext*>(dc);
 }
 
 bool SelectedAnywhere(HGDIOBJ object) {
-  return std::any_of(LiveContexts().begin(), LiveContexts().end(), [object](const PrinterContext* context) {
-    return static_cast<HGDIOBJ>(context->state.font) == object ||
-           static_cast<HGDIOBJ>(context->state.pen) == object;
-  });
+  for (void* handle : handles::LiveOf(handles::Kind::DeviceContext)) {
+    const PrinterContext* context = LivePrinter(static_cast<HDC>(handle));
+    if (context == nullptr) continue;
+    if (static_cast<HGDIOBJ>(context->state.font) == object ||
+        static_cast<HGDIOBJ>(context->state.pen) == object)
+      return true;
+  }
+  return false;
 }
 
 }  // namespace gdi

@@ -20,23 +20,19 @@ class QPrinter;
 
 namespace gdi {
 
-// What every drawing object keeps besides its values.
+// What every drawing object keeps besides its values. (The wrapper made by
+// FromHandle when no owner holds the object is the registry's.)
 struct ObjectLinks {
-  virtual ~ObjectLinks() {
-    if (lasting) lasting->m_hObject = nullptr;  // the object goes first; the wrapper must not delete it
-  }
+  virtual ~ObjectLinks() = default;
   bool stock = false;             // made by the layer, never deleted
   CGdiObject* wrapper = nullptr;  // the CFont or CPen holding it, if any
-  // The wrapper made by FromHandle when no owner holds the object; it goes
-  // with the object.
-  std::unique_ptr<CGdiObject> lasting;
 };
 
-struct FontObject final : HFONT__, ObjectLinks {
+struct FontObject final : HFONT__, ObjectLinks, handles::NeverReused {
   LOGFONTA spec{};
 };
 
-struct PenObject final : HPEN__, ObjectLinks {
+struct PenObject final : HPEN__, ObjectLinks, handles::NeverReused {
   int style = PS_SOLID;
   int width = 0;
   COLORREF color = 0;

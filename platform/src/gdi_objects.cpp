@@ -25,14 +25,13 @@ std::map<HGDIOBJ, bool>& Orphans() {
 template <typename T>
 T* Adopt(std::unique_ptr<T> object) {
   T* handle = object.get();
+  handles::Add(static_cast<HGDIOBJ>(handle), handles::Kind::GdiObject);
   Objects().emplace(handle, std::move(object));
   return handle;
 }
 
 HGDIOBJ__* Live(HGDIOBJ object) {
-  if (object == nullptr) return nullptr;
-  auto it = Objects().find(object);
-  return it == Objects().end() ? nullptr : it->second.get();
+  return handles::IsLive(object, handles::Kind::GdiObject) ? object : nullptr;
 }
 
 ObjectLinks* Links(HGDIOBJ__* object) { return dynamic_cast<ObjectLinks*>(object); }
@@ -40,13 +39,14 @@ ObjectLinks* Links(HGDIOBJ__* object) { return dynamic_cast<ObjectLinks*>(object
 bool IsStock(HGDIOBJ__* object) { return Links(object)->stock; }
 
 // Frees the object and what refers to it: its owner forgets the handle, a
-// lasting wrapper goes.
+// lasting wrapper keeps no handle.
 void Destroy(HGDIOBJ object) {
   auto it = Objects().find(object);
   if (it == Objects().end()) return;
   ObjectLinks* links = Links(it->second.get());
   if (links->wrapper != nullptr) links->wrapper->m_hObject = nullptr;
   links->wrapper = nullptr;
+  handles::Remove(object);
   Orphans().erase(object);
   Objects().erase(it);
 }
@@ -79,14 +79,12 @@ CGdiObject* WrapperOf(HGDIOBJ object) {
   if (live == nullptr) return nullptr;
   ObjectLinks* links = Links(live);
   if (links->wrapper != nullptr) return links->wrapper;
-  if (!links->lasting) {
-    if (dynamic_cast<FontObject*>(live) != nullptr)
-      links->lasting = std::make_unique<CFont>();
-    else
-      links->lasting = std::make_unique<CPen>();
-    links->lasting->m_hObject = object;
-  }
-  return links->lasting.get();
+  const bool font = dynamic_cast<FontObject*>(live) != nullptr;
+  return handles::LastingWrapper(handles::Kind::GdiObject, object, &CGdiObject::m_hObject,
+                                 [font]() -> std::shared_ptr<CGdiObject> {
+                                   if (font) return std::make_shared<CFont>();
+                                   return std::make_shared<CPen>();
+                                 });
 }
 
 void SetWrapper(HGDIOBJ object, CGdiObject* wrapper) {

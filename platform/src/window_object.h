@@ -15,6 +15,8 @@
 // of a visible control.
 #pragma once
 
+#include "handle_registry.h"
+
 #include <platform/afxwin.h>
 
 #include <QFont>
@@ -28,8 +30,9 @@ class QPainter;
 class QEvent;
 
 // Every window is one of these; HWND points to it. A handle is only ever
-// dereferenced after IsLiveWindow says it is still alive.
-struct HWND__ {
+// dereferenced after IsLiveWindow says it is still alive; its storage is
+// never another window's (handle_registry.h).
+struct HWND__ : handles::NeverReused {
   HWND__() = default;
   virtual ~HWND__() = default;
   HWND__(const HWND__&) = delete;
@@ -58,9 +61,9 @@ struct HWND__ {
 // CPaintDC's context carries a painter on the window's widget; outside a
 // paint event it has none and drawing does nothing. A printer's context may
 // derive from this.
-struct HDC__ {
-  HDC__() = default;
-  virtual ~HDC__() = default;
+struct HDC__ : handles::NeverReused {
+  HDC__() { handles::Add(this, handles::Kind::DeviceContext); }
+  virtual ~HDC__() { handles::Remove(this); }
   HDC__(const HDC__&) = delete;
   HDC__& operator=(const HDC__&) = delete;
   HWND window = nullptr;        // the window painted, if any

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <unordered_map>
 
 namespace {
 
@@ -43,32 +42,12 @@ class CurrentMessageScope {
   CurrentMessageScope& operator=(const CurrentMessageScope&) = delete;
 };
 
-// Lasting wrappers of windows that have no object of their own.
-std::unordered_map<HWND, std::unique_ptr<CWnd>>& Wrappers() {
-  static std::unordered_map<HWND, std::unique_ptr<CWnd>> wrappers;
-  return wrappers;
-}
-
-std::vector<std::unique_ptr<CWnd>>& RetiredWrappers() {
-  static std::vector<std::unique_ptr<CWnd>> retired;
-  return retired;
-}
-
 // Menu commands (0x8000 up to the system commands) that a dialog does not
 // handle go on to its owner and then to the application object.
 constexpr UINT kFirstCommandId = 0x8000;
 constexpr UINT kFirstSystemCommand = 0xF000;
 
 }  // namespace
-
-void wnd::RetireWrapper(HWND window) {
-  auto& wrappers = Wrappers();
-  auto it = wrappers.find(window);
-  if (it == wrappers.end()) return;
-  it->second->m_hWnd = nullptr;
-  RetiredWrappers().push_back(std::move(it->second));
-  wrappers.erase(it);
-}
 
 // ------------------------------------------------------ run-time classes
 
@@ -112,14 +91,9 @@ CWnd::~CWnd() {
 CWnd* CWnd::FromHandle(HWND hWnd) {
   if (!IsLiveWindow(hWnd)) return nullptr;
   if (hWnd->cwnd) return hWnd->cwnd;
-  auto& wrappers = Wrappers();
-  auto it = wrappers.find(hWnd);
-  if (it != wrappers.end()) return it->second.get();
-  auto wrapper = std::make_unique<CWnd>();
-  wrapper->m_hWnd = hWnd;
-  CWnd* result = wrapper.get();
-  wrappers.emplace(hWnd, std::move(wrapper));
-  return result;
+  // A window with no object of its own gets a lasting wrapper.
+  return handles::LastingWrapper(handles::Kind::Window, hWnd, &CWnd::m_hWnd,
+                                 [] { return std::make_shared<CWnd>(); });
 }
 
 BOOL CWnd::SubclassWindow(HWND hWnd) {

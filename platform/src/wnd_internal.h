@@ -87,10 +87,6 @@ std::vector<DialogWindow*> LiveDialogs();  // creation order
 unsigned NextDialogSerial();
 void AddDialog(DialogWindow* dialog);
 
-// ---- CWnd objects (wnd_cwnd.cpp) ----
-// The lasting wrapper of a window (FromHandle) outlives it, with no handle.
-void RetireWrapper(HWND window);
-
 // ---- dialogs (wnd_dialog.cpp) ----
 // The font family of a Windows face name (no size): "MS Sans Serif" and its
 // kin a sans-serif, "Courier", "Courier New" and other terminal faces a

@@ -8,8 +8,6 @@
 #include <QMenuBar>
 
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace {
 
@@ -23,7 +21,7 @@ struct MenuItem {
 
 }  // namespace
 
-struct HMENU__ {
+struct HMENU__ : handles::NeverReused {
   std::vector<MenuItem> items;
   HWND owner = nullptr;
   bool system = false;
@@ -38,26 +36,11 @@ constexpr DWORD kNoItem = static_cast<DWORD>(-1);
 // Choosing from a view during ChooseMenuCommand sends instead of posting.
 bool g_chooseSynchronously = false;
 
-std::unordered_set<HMENU>& LiveMenus() {
-  static std::unordered_set<HMENU> menus;
-  return menus;
-}
-
-std::unordered_map<HMENU, std::unique_ptr<CMenu>>& MenuWrappers() {
-  static std::unordered_map<HMENU, std::unique_ptr<CMenu>> wrappers;
-  return wrappers;
-}
-
-std::vector<std::unique_ptr<CMenu>>& RetiredMenuWrappers() {
-  static std::vector<std::unique_ptr<CMenu>> retired;
-  return retired;
-}
-
-bool IsLiveMenu(HMENU menu) { return menu && LiveMenus().count(menu) != 0; }
+bool IsLiveMenu(HMENU menu) { return handles::IsLive(menu, handles::Kind::Menu); }
 
 HMENU NewMenu() {
   auto* menu = new HMENU__;
-  LiveMenus().insert(menu);
+  handles::Add(menu, handles::Kind::Menu);
   return menu;
 }
 
@@ -255,13 +238,7 @@ void BuildMenuBar(DialogWindow* d) {
 void DestroyMenuTree(HMENU menu) {
   if (!IsLiveMenu(menu)) return;
   for (MenuItem& item : menu->items) DestroyMenuTree(item.sub);
-  LiveMenus().erase(menu);
-  auto& wrappers = MenuWrappers();
-  if (auto it = wrappers.find(menu); it != wrappers.end()) {
-    it->second->m_hMenu = nullptr;
-    RetiredMenuWrappers().push_back(std::move(it->second));
-    wrappers.erase(it);
-  }
+  handles::Remove(menu);
   delete menu;
 }
 
@@ -439,14 +416,8 @@ BOOL EnableMenuItem(HMENU menu, UINT idOrPos, UINT enable) {
 }
 
 CMenu* CMenu::FromHandle(HMENU menu) {
-  if (!IsLiveMenu(menu)) return nullptr;
-  auto& wrappers = MenuWrappers();
-  if (auto it = wrappers.find(menu); it != wrappers.end()) return it->second.get();
-  auto wrapper = std::make_unique<CMenu>();
-  wrapper->m_hMenu = menu;
-  CMenu* result = wrapper.get();
-  wrappers.emplace(menu, std::move(wrapper));
-  return result;
+  return handles::LastingWrapper(handles::Kind::Menu, menu, &CMenu::m_hMenu,
+                                 [] { return std::make_shared<CMenu>(); });
 }
 
 std::string CMenu::GetMenuString(UINT idOrPos, UINT flags) const {

@@ -8,9 +8,8 @@
 #include <cstdlib>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
 
-struct HICON__ {
+struct HICON__ : handles::NeverReused {
   int id = 0;
   std::vector<QImage> images;  // as the template gives them
   QIcon icon;                  // made on first use (needs the Qt application)
@@ -24,11 +23,6 @@ const ResourceTable* g_resources = nullptr;
 std::unordered_map<int, std::unique_ptr<HICON__>>& Icons() {
   static std::unordered_map<int, std::unique_ptr<HICON__>> icons;
   return icons;
-}
-
-std::unordered_set<HICON>& LiveIcons() {
-  static std::unordered_set<HICON> live;
-  return live;
 }
 
 int HexDigit(char c) {
@@ -115,13 +109,13 @@ HICON LoadIconA(HINSTANCE, const char* name) {
   icon->id = id;
   for (const IconImage& picture : tmpl->images) icon->images.push_back(ImageOf(*tmpl, picture));
   HICON handle = icon.get();
-  LiveIcons().insert(handle);
+  handles::Add(handle, handles::Kind::Icon);
   icons.emplace(id, std::move(icon));
   return handle;
 }
 
 QIcon IconOf(HICON icon) {
-  if (!icon || LiveIcons().count(icon) == 0) return QIcon();
+  if (!handles::IsLive(icon, handles::Kind::Icon)) return QIcon();
   if (!icon->iconMade) {
     for (const QImage& image : icon->images) icon->icon.addPixmap(QPixmap::fromImage(image));
     icon->iconMade = true;
@@ -130,7 +124,7 @@ QIcon IconOf(HICON icon) {
 }
 
 const QImage* IconDrawImage(HICON icon, int size) {
-  if (!icon || LiveIcons().count(icon) == 0 || icon->images.empty()) return nullptr;
+  if (!handles::IsLive(icon, handles::Kind::Icon) || icon->images.empty()) return nullptr;
   const QImage* best = &icon->images.front();
   for (const QImage& image : icon->images) {
     if (image.width() == size) best = &image;

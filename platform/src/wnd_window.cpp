@@ -2,7 +2,7 @@
 // texts, enabling, focus, showing, sizes and destruction.
 #include "wnd_internal.h"
 
-#include "utf8_cut.h"
+#include "textrules/utf8_fit.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -12,15 +12,9 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstring>
-#include <unordered_set>
+#include <span>
 
 namespace {
-
-std::unordered_set<HWND>& Live() {
-  static std::unordered_set<HWND> live;
-  return live;
-}
 
 std::vector<wnd::DialogWindow*>& Dialogs() {
   static std::vector<wnd::DialogWindow*> dialogs;
@@ -35,17 +29,15 @@ constexpr std::uintptr_t kInstanceToken = 0x400000;
 
 // ------------------------------------------------------------ registry
 
-void RegisterWindow(HWND window) {
-  if (window) Live().insert(window);
-}
+void RegisterWindow(HWND window) { handles::Add(window, handles::Kind::Window); }
 
 void UnregisterWindow(HWND window) {
-  if (!window || Live().erase(window) == 0) return;
+  if (!IsLiveWindow(window)) return;
+  handles::Remove(window);
   if (window->cwnd) {
     window->cwnd->m_hWnd = nullptr;
     window->cwnd = nullptr;
   }
-  wnd::RetireWrapper(window);
   wnd::KillTimersOf(window);
   wnd::PurgeWindowMessages(window);
   auto& dialogs = Dialogs();
@@ -61,7 +53,7 @@ void UnregisterWindow(HWND window) {
   }
 }
 
-bool IsLiveWindow(HWND window) { return window && Live().count(window) != 0; }
+bool IsLiveWindow(HWND window) { return handles::IsLive(window, handles::Kind::Window); }
 
 bool HWND__::IsTabStop() const {
   if (!(style & WS_TABSTOP)) return false;
@@ -73,10 +65,7 @@ bool HWND__::IsTabStop() const {
 
 int CopyTextToBuffer(const std::string& text, char* buffer, int count) {
   if (!buffer || count <= 0) return 0;
-  const std::size_t n = utf8::CutLength(text, static_cast<std::size_t>(count - 1));
-  std::memcpy(buffer, text.data(), n);
-  buffer[n] = '\0';
-  return static_cast<int>(n);
+  return static_cast<int>(CopyFitted(std::span<char>(buffer, static_cast<std::size_t>(count)), text));
 }
 
 LRESULT DeliverMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {

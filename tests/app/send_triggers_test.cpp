@@ -3,6 +3,7 @@
 // by the test.
 #include "app/pelmora_dlg.h"
 #include "res/resource.h"
+#include "smtp/smtp_session.h"
 #include "support/expect_box.h"
 #include "support/main_dialog_fixture.h"
 #include "support/scripted_smtp_server.h"

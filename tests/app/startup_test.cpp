@@ -3,6 +3,7 @@
 #include "app/icon_position.h"
 #include "app/pelmora_app.h"
 #include "app/pelmora_dlg.h"
+#include "composer/pelmora_editor.h"
 #include "res/resource.h"
 #include "support/expect_box.h"
 #include "support/main_dialog_fixture.h"

@@ -58,12 +58,12 @@ TEST_F(ReplyReaderTest, A200ByteReplyComesAs128And72) {
   // Let the whole reply arrive before the first receive.
   ASSERT_EQ(WaitReadable(s, 80), 1);
   ASSERT_TRUE(pelmora_test::WaitForBytes(s, static_cast<int>(reply.size())));
-  EXPECT_EQ(ReceiveReply(s, buffer, kReplyReceiveSize, 0), 128);
+  EXPECT_EQ(ReceiveReply(Dialog(), s, buffer, kReplyReceiveSize, 0), 128);
   EXPECT_EQ(std::string(buffer.data(), 128), reply.substr(0, 128));
   EXPECT_EQ(buffer[128], '\0');
   EXPECT_EQ(buffer[129], '#');
   buffer = Filled();
-  EXPECT_EQ(ReceiveReply(s, buffer, kReplyReceiveSize, 0), 72);
+  EXPECT_EQ(ReceiveReply(Dialog(), s, buffer, kReplyReceiveSize, 0), 72);
   EXPECT_EQ(std::string(buffer.data()), reply.substr(128));
   EXPECT_TRUE(LogTexts().empty());
 }
@@ -74,7 +74,7 @@ TEST_F(ReplyReaderTest, AReplyOfExactly128BytesEndsWithANulAtItsEnd) {
   Server().SetScript(SmtpScript().On(SmtpEvent::Greeting, ScriptedReply::Say(reply)));
   const win::SOCKET s = Connect(Server().Port());
   auto buffer = Filled();
-  EXPECT_EQ(ReceiveReply(s, buffer, kReplyReceiveSize, 0), 128);
+  EXPECT_EQ(ReceiveReply(Dialog(), s, buffer, kReplyReceiveSize, 0), 128);
   EXPECT_EQ(std::string(buffer.data()), reply);
   EXPECT_EQ(buffer[129], '#');
 }
@@ -84,7 +84,7 @@ TEST_F(ReplyReaderTest, SilenceTimesOutAndTheClosedSocketThenFails) {
   const win::SOCKET s = Connect(Server().Port());
   auto buffer = Filled();
   const auto started = std::chrono::steady_clock::now();
-  EXPECT_EQ(ReceiveReply(s, buffer, kReplyReceiveSize, 0), 0);
+  EXPECT_EQ(ReceiveReply(Dialog(), s, buffer, kReplyReceiveSize, 0), 0);
   const auto waited = std::chrono::steady_clock::now() - started;
   EXPECT_GE(waited, 700ms);  // 80 s at the test's scale is 800 ms
   EXPECT_LT(waited, 5s);
@@ -94,7 +94,7 @@ TEST_F(ReplyReaderTest, SilenceTimesOutAndTheClosedSocketThenFails) {
   EXPECT_TRUE(Server().WaitForEndedSessions(1, kSessionWait));
 
   buffer = Filled();
-  EXPECT_EQ(ReceiveReply(s, buffer, kReplyReceiveSize, 0), -1);
+  EXPECT_EQ(ReceiveReply(Dialog(), s, buffer, kReplyReceiveSize, 0), -1);
   EXPECT_STREQ(buffer.data(), "[WSA Error]");
   EXPECT_EQ(LogTexts(), (Lines{kTimeoutLine, "WSAENOTSOCK - The descriptor is not a socket."}));
   EXPECT_EQ(WaitReadable(s, 1), win::SOCKET_ERROR);
@@ -104,11 +104,11 @@ TEST_F(ReplyReaderTest, APeerCloseGivesAnEmptyReplyAndKeepsTheSocket) {
   Server().SetScript(SmtpScript().On(SmtpEvent::Greeting, ScriptedReply::Close()));
   const win::SOCKET s = Connect(Server().Port());
   auto buffer = Filled();
-  EXPECT_EQ(ReceiveReply(s, buffer, kReplyReceiveSize, 0), 0);
+  EXPECT_EQ(ReceiveReply(Dialog(), s, buffer, kReplyReceiveSize, 0), 0);
   EXPECT_STREQ(buffer.data(), "");
   EXPECT_TRUE(LogTexts().empty());
   // Still open: the next read sees the close again, not a bad handle.
-  EXPECT_EQ(ReceiveReply(s, buffer, kReplyReceiveSize, 0), 0);
+  EXPECT_EQ(ReceiveReply(Dialog(), s, buffer, kReplyReceiveSize, 0), 0);
   EXPECT_TRUE(LogTexts().empty());
 }
 

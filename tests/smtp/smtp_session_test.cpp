@@ -15,6 +15,7 @@
 #include "support/expect_box.h"
 #include "support/row_name.h"
 #include "app/pelmora_dlg.h"
+#include "smtp/smtp_session.h"
 
 namespace smtp_test {
 namespace {

@@ -1,6 +1,7 @@
 #include "main_dialog_fixture.h"
 
 #include "app/pelmora_dlg.h"
+#include "composer/pelmora_editor.h"
 #include "res/pelmora_resources.h"
 #include "res/resource.h"
 

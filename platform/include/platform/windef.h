@@ -27,7 +27,8 @@ using HANDLE = void*;
 #define FALSE 0
 #endif
 
-// Opaque handles. A handle stays valid only while its object lives.
+// Opaque handles. A handle stays valid only while its object lives, and is
+// never handed out again in the run: a stale handle names no other object.
 struct HWND__;
 using HWND = HWND__*;
 struct HMENU__;
