@@ -6,8 +6,8 @@
 // own, at the next pump, or by a socket wait of the windows' thread that is
 // still waiting when the frame ends (the window shows each line while the
 // session waits for a reply, without painting once per reply against a quick
-// server). Waits that cannot be cut into frames (connect, resolving a name)
-// paint what waits before they start.
+// server). A connection paints what waits before it starts, and resolving a
+// name (a wait that cannot be cut into frames) does too.
 //
 // No Qt here: the socket calls use it. Every call does nothing (or says
 // nothing waits) on any thread but the windows' own.

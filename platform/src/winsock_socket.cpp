@@ -92,9 +92,11 @@ Table& TheTable() {
 std::atomic<int> g_failNextStartup{0};
 std::atomic<double> g_waitScale{1.0};
 
-// A send that cannot hand on a single byte for this long gives up, as the
-// reply waits do (the socket-wait seam scales it in tests).
+// A send that cannot hand on a single byte for this long gives up, and so
+// does a connection that is not made in this time, as the reply waits do
+// (the socket-wait seam scales it in tests).
 constexpr int kSendTimeoutSeconds = 80;
+constexpr int kConnectTimeoutSeconds = 80;
 
 using Clock = std::chrono::steady_clock;
 
@@ -226,6 +228,36 @@ void PushLocked(Entry& e) {
 void Push(Entry& e) {
   std::lock_guard<std::mutex> lock(e.gatherMutex);
   PushLocked(e);
+}
+
+// Connects without blocking and waits for the end of the handshake until
+// the deadline: a peer whose accept queue is full drops the handshake, and
+// the system would retry it for minutes. 0, or SOCKET_ERROR with the last
+// error set (WSAETIMEDOUT at the deadline). The socket blocks again after.
+int ConnectWithin(Entry& e, const sockaddr_storage& address, socklen_t length, Clock::time_point deadline) {
+  const int flags = ::fcntl(e.fd, F_GETFL);
+  if (flags < 0 || ::fcntl(e.fd, F_SETFL, flags | O_NONBLOCK) != 0) return FailFromErrno();
+  int code = 0;
+  if (::connect(e.fd, reinterpret_cast<const ::sockaddr*>(&address), length) != 0) {
+    code = errno == EINPROGRESS || errno == EINTR ? EINPROGRESS : errno;
+  }
+  while (code == EINPROGRESS) {
+    pollfd p{e.fd, POLLOUT, 0};
+    const int r = PollPainting(&p, 1, &deadline);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      code = errno;
+    } else if (r == 0 && Clock::now() >= deadline) {
+      code = ETIMEDOUT;
+    } else if (r > 0) {
+      socklen_t size = sizeof code;
+      if (::getsockopt(e.fd, SOL_SOCKET, SO_ERROR, &code, &size) != 0) code = errno;
+    }
+  }
+  ::fcntl(e.fd, F_SETFL, flags);
+  if (code == 0) return 0;
+  SetError(CodeFromErrno(code));
+  return SOCKET_ERROR;
 }
 
 SOCKET Register(int fd) {
@@ -585,21 +617,7 @@ int connect(SOCKET s, const sockaddr* name, int nameLength) {
   }
   // A connection can take seconds: the window shows what came before it.
   wnd::PaintWhatWaits();
-  if (::connect(e->fd, reinterpret_cast<const ::sockaddr*>(&address), length) == 0) return 0;
-  if (errno != EINTR) return FailFromErrno();
-  // Interrupted: the connection goes on in the background; wait for its end.
-  for (;;) {
-    pollfd p{e->fd, POLLOUT, 0};
-    const int r = ::poll(&p, 1, -1);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return FailFromErrno();
-    int error = 0;
-    socklen_t size = sizeof error;
-    if (::getsockopt(e->fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) return FailFromErrno();
-    if (error == 0) return 0;
-    SetError(detail::CodeFromErrno(error));
-    return SOCKET_ERROR;
-  }
+  return detail::ConnectWithin(*e, address, length, detail::DeadlineAfter(detail::kConnectTimeoutSeconds));
 }
 
 int bind(SOCKET s, const sockaddr* name, int nameLength) {

@@ -23,8 +23,9 @@ bool ClockIsSet();
 void SetLocalOffsetSeconds(int offsetSeconds);
 void ResetLocalOffset();  // back to the system's time zone
 
-// Socket waits: a select() time-out of t seconds waits t * scale seconds
-// (1.0 at start). A scale of 0.001 passes an 80-second reply time-out in 80 ms.
+// Socket waits: a select() time-out of t seconds waits t * scale seconds, and
+// so do the 80 seconds after which a send or a connection gives up (1.0 at
+// start). A scale of 0.001 passes an 80-second reply time-out in 80 ms.
 void SetSocketWaitScale(double scale);
 double SocketWaitScale();
 
