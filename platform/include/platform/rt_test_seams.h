@@ -50,6 +50,10 @@ std::int64_t SystemSendCount();
 // The Winsock code that a failing socket call reports for this errno value.
 int WinsockCodeFromErrno(int errnoValue);
 
+// Puts the socket seams above (waits, forced failures, the name) back to
+// their start state.
+void ResetSocketSeams();
+
 // The Windows command-line rules that win::_spawnvp applies: the arguments a
 // started program receives from one command line.
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
@@ -67,7 +71,8 @@ std::size_t SpawnedProgramCount();
 // system fails (ENOSPC). Negative: no limit (the start state).
 void FailFileWritesAfter(std::int64_t bytes);
 
-// Puts every seam above back to its start state.
+// Puts every seam above back to its start state: the clock, the time zone,
+// the file writes and the sockets, each by its own reset.
 void ResetRuntimeSeams();
 
 }  // namespace seam
