@@ -6,27 +6,20 @@
 // own, at the next pump, or by a socket wait of the windows' thread that is
 // still waiting when the frame ends (the window shows each line while the
 // session waits for a reply, without painting once per reply against a quick
-// server). Waits that cannot be cut into frames (connect, resolving a name)
-// paint what waits before they start.
+// server). A wait that may last seconds (a connection, an accept, resolving a
+// name) paints what waits before it starts. The socket waits reach the pacer
+// through the interchange before the thread blocks (wnd_blocking.h), where it
+// registers when it is installed.
 //
-// No Qt here: the socket calls use it. Every call does nothing (or says
-// nothing waits) on any thread but the windows' own.
+// Every call does nothing on any thread but the windows' own.
 #pragma once
 
 #include <chrono>
-#include <optional>
 
 namespace wnd {
 
 // One display frame at 60 Hz.
 constexpr std::chrono::milliseconds kDisplayFrame{16};
-
-// How long from now the held-back repaint is due: nullopt when nothing is
-// held back (or not on the windows' thread), zero or less when it is due.
-std::optional<std::chrono::nanoseconds> TimeUntilPaintDue();
-
-// Paints what is held back, at once.
-void PaintWhatWaits();
 
 // Paints what is held back if its frame is over.
 void PaintIfDue();

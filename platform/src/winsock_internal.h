@@ -1,9 +1,12 @@
-// Shared by the Winsock sources. Include right after "platform/winsock.h" and
-// before any POSIX header: the Winsock constants are taken here under names of
-// their own, since the POSIX headers turn several Winsock names into macros.
+// The Winsock constants as the socket sources use them. Include right after
+// "platform/winsock.h" and before any POSIX header: the constants are taken
+// here under names of their own, since the POSIX headers turn several
+// Winsock names into macros.
 #pragma once
 
 #include "platform/winsock.h"
+
+#include <cstddef>
 
 namespace win::detail {
 
@@ -29,13 +32,7 @@ constexpr int kWinSoRcvBuf = win::SO_RCVBUF;
 constexpr int kWinTcpNoDelay = win::TCP_NODELAY;
 constexpr int kWinIpprotoTcp = win::IPPROTO_TCP;
 
-// Sets the calling thread's last Winsock error.
-void SetError(int code);
-// Sets the last error from errno and gives SOCKET_ERROR.
-int FailFromErrno();
-// The Winsock code for an errno value.
-int CodeFromErrno(int errnoValue);
-// False, with WSANOTINITIALISED as the last error, before any WSAStartup.
-bool RequireStartup();
+// The longest host name Windows hands out, NUL included.
+constexpr std::size_t kHostNameBuffer = 256;
 
 }  // namespace win::detail

@@ -1,20 +1,19 @@
-// Host names and addresses: gethostname, getaddrinfo with the Winsock result
-// codes and address layouts, inet_ntop and inet_pton.
+// Host names and their addresses: gethostname, and getaddrinfo's lists in
+// the Winsock layouts, released by freeaddrinfo.
 #include "winsock_internal.h"
-#include "frame_pacing.h"
-#include "platform/rt_test_seams.h"
+#include "winsock_address.h"
+#include "winsock_codes.h"
+#include "winsock_seams.h"
+#include "winsock_table.h"
+#include "wnd_blocking.h"
 
+#include <algorithm>
 #include <array>
-#include <atomic>
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <mutex>
 #include <new>
 #include <string>
 #include <string_view>
 
-#include <arpa/inet.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -23,12 +22,7 @@
 namespace win {
 namespace {
 
-constexpr std::size_t kHostNameBuffer = 256;  // the longest host name Windows hands out, NUL included
-constexpr std::size_t kIpv4TextBuffer = 16;   // "255.255.255.255" and a NUL
-
-std::atomic<int> g_failNextGethostname{0};
-std::mutex g_hostNameMutex;
-std::string g_hostName;  // a test's name for this computer; empty: the system's
+using detail::kHostNameBuffer;
 
 // One entry of a list made by getaddrinfo: the entry, its address and its
 // canonical name, released together by freeaddrinfo.
@@ -40,41 +34,6 @@ struct ListNode {
   } address;
   char* canonicalName;
 };
-
-int CodeFromGai(int error) {
-  switch (error) {
-    case 0:
-      return 0;
-    case EAI_NONAME:
-      return WSAHOST_NOT_FOUND;
-#ifdef EAI_NODATA
-    case EAI_NODATA:
-      return WSAHOST_NOT_FOUND;  // Winsock folds "no data" into "not found"
-#endif
-#ifdef EAI_ADDRFAMILY
-    case EAI_ADDRFAMILY:
-      return WSANO_DATA;  // the name has no address of that family
-#endif
-    case EAI_AGAIN:
-      return WSATRY_AGAIN;
-    case EAI_FAIL:
-      return WSANO_RECOVERY;
-    case EAI_FAMILY:
-      return WSAEAFNOSUPPORT;
-    case EAI_SOCKTYPE:
-      return WSAESOCKTNOSUPPORT;
-    case EAI_BADFLAGS:
-      return WSAEINVAL;
-    case EAI_SERVICE:
-      return WSATYPE_NOT_FOUND;
-    case EAI_MEMORY:
-      return WSA_NOT_ENOUGH_MEMORY;
-    case EAI_SYSTEM:
-      return detail::CodeFromErrno(errno);
-    default:
-      return WSANO_RECOVERY;
-  }
-}
 
 // Names in the reserved top-level domain "invalid" never resolve; they are
 // answered here at once instead of asking a name server that may be slow or
@@ -132,23 +91,12 @@ bool Convert(const ::addrinfo* in, addrinfo** out) {
     node->info.ai_flags = 0;
     node->info.ai_socktype = p->ai_socktype;
     node->info.ai_protocol = p->ai_protocol;
-    if (p->ai_family == AF_INET) {
-      const auto* a = reinterpret_cast<const ::sockaddr_in*>(p->ai_addr);
-      node->info.ai_family = detail::kWinAfInet;
-      node->address.v4.sin_family = static_cast<u_short>(detail::kWinAfInet);
-      node->address.v4.sin_port = a->sin_port;
-      node->address.v4.sin_addr.s_addr = a->sin_addr.s_addr;
-      node->info.ai_addrlen = sizeof(win::sockaddr_in);
-    } else {
-      const auto* a = reinterpret_cast<const ::sockaddr_in6*>(p->ai_addr);
-      node->info.ai_family = detail::kWinAfInet6;
-      node->address.v6.sin6_family = static_cast<u_short>(detail::kWinAfInet6);
-      node->address.v6.sin6_port = a->sin6_port;
-      node->address.v6.sin6_flowinfo = a->sin6_flowinfo;
-      std::memcpy(&node->address.v6.sin6_addr, &a->sin6_addr, sizeof node->address.v6.sin6_addr);
-      node->address.v6.sin6_scope_id = a->sin6_scope_id;
-      node->info.ai_addrlen = sizeof(win::sockaddr_in6);
-    }
+    node->info.ai_family = p->ai_family == AF_INET ? detail::kWinAfInet : detail::kWinAfInet6;
+    sockaddr_storage posix{};
+    std::memcpy(&posix, p->ai_addr, std::min<std::size_t>(p->ai_addrlen, sizeof posix));
+    int length = sizeof node->address;
+    detail::FromPosix(posix, reinterpret_cast<win::sockaddr*>(&node->address), &length);
+    node->info.ai_addrlen = static_cast<std::size_t>(length);
     node->info.ai_addr = reinterpret_cast<win::sockaddr*>(&node->address);
     if (p->ai_canonname != nullptr) {
       const std::size_t n = std::strlen(p->ai_canonname);
@@ -168,12 +116,9 @@ bool Convert(const ::addrinfo* in, addrinfo** out) {
 // This computer's name, NUL-terminated; false (errno set) when the system
 // has none.
 bool LocalHostName(std::array<char, kHostNameBuffer>& here) {
-  {
-    const std::lock_guard lock(g_hostNameMutex);
-    if (!g_hostName.empty()) {
-      here[g_hostName.copy(here.data(), here.size() - 1)] = '\0';
-      return true;
-    }
+  if (const std::string name = detail::TestHostName(); !name.empty()) {
+    here[name.copy(here.data(), here.size() - 1)] = '\0';
+    return true;
   }
   return ::gethostname(here.data(), here.size() - 1) == 0;
 }
@@ -187,7 +132,7 @@ int Finish(int code) {
 
 int gethostname(char* name, int nameLength) {
   if (!detail::RequireStartup()) return SOCKET_ERROR;
-  if (const int forced = g_failNextGethostname.exchange(0); forced != 0) {
+  if (const int forced = detail::TakeForcedGethostnameFailure(); forced != 0) {
     detail::SetError(forced);
     return SOCKET_ERROR;
   }
@@ -237,9 +182,9 @@ int getaddrinfo(const char* node, const char* service, const addrinfo* hints, ad
 
   ::addrinfo* found = nullptr;
   // Resolving can take seconds: the window shows what came before it.
-  wnd::PaintWhatWaits();
+  wnd::AboutToBlock(wnd::Blocking::Long);
   const int error = ::getaddrinfo(node, service, hints != nullptr ? &posixHints : nullptr, &found);
-  if (error != 0) return Finish(CodeFromGai(error));
+  if (error != 0) return Finish(detail::CodeFromGai(error));
   const bool ok = Convert(found, result);
   ::freeaddrinfo(found);
   if (!ok) return Finish(WSA_NOT_ENOUGH_MEMORY);
@@ -248,73 +193,4 @@ int getaddrinfo(const char* node, const char* service, const addrinfo* hints, ad
 
 void freeaddrinfo(addrinfo* list) { FreeList(list); }
 
-const char* inet_ntop(int family, const void* address, char* buffer, std::size_t size) {
-  if (address == nullptr || buffer == nullptr) {
-    detail::SetError(WSA_INVALID_PARAMETER);
-    return nullptr;
-  }
-  if (family == detail::kWinAfInet) {
-    std::array<unsigned char, 4> b{};
-    std::memcpy(b.data(), address, b.size());
-    std::array<char, kIpv4TextBuffer> text{};
-    const int n = std::snprintf(text.data(), text.size(), "%u.%u.%u.%u", b[0], b[1], b[2], b[3]);
-    if (n < 0 || static_cast<std::size_t>(n) + 1 > size) {
-      detail::SetError(WSA_INVALID_PARAMETER);
-      return nullptr;
-    }
-    std::memcpy(buffer, text.data(), static_cast<std::size_t>(n) + 1);
-    return buffer;
-  }
-  if (family == detail::kWinAfInet6) {
-    ::in6_addr a{};
-    std::memcpy(&a, address, sizeof a);
-    std::array<char, INET6_ADDRSTRLEN> text{};
-    if (::inet_ntop(AF_INET6, &a, text.data(), text.size()) == nullptr) {
-      detail::SetError(WSA_INVALID_PARAMETER);
-      return nullptr;
-    }
-    const std::size_t n = std::strlen(text.data());
-    if (n + 1 > size) {
-      detail::SetError(WSA_INVALID_PARAMETER);
-      return nullptr;
-    }
-    std::memcpy(buffer, text.data(), n + 1);
-    return buffer;
-  }
-  detail::SetError(WSAEAFNOSUPPORT);
-  return nullptr;
-}
-
-int inet_pton(int family, const char* text, void* address) {
-  if (text == nullptr || address == nullptr) {
-    detail::SetError(WSAEFAULT);
-    return -1;
-  }
-  if (family == detail::kWinAfInet) {
-    ::in_addr a{};
-    if (::inet_pton(AF_INET, text, &a) != 1) return 0;
-    std::memcpy(address, &a, sizeof a);
-    return 1;
-  }
-  if (family == detail::kWinAfInet6) {
-    ::in6_addr a{};
-    if (::inet_pton(AF_INET6, text, &a) != 1) return 0;
-    std::memcpy(address, &a, sizeof a);
-    return 1;
-  }
-  detail::SetError(WSAEAFNOSUPPORT);
-  return -1;
-}
-
 }  // namespace win
-
-namespace seam {
-
-void FailNextGethostname(int wsaCode) { win::g_failNextGethostname.store(wsaCode); }
-
-void SetHostName(std::string_view name) {
-  const std::lock_guard lock(win::g_hostNameMutex);
-  win::g_hostName.assign(name.substr(0, win::kHostNameBuffer - 1));
-}
-
-}  // namespace seam

@@ -1,25 +1,19 @@
-// Winsock start-up, socket handles and the socket calls on POSIX sockets.
-//
-// A SOCKET is a number from a table, never a file descriptor: numbers are
-// handed out once and never again, so after closesocket a stale handle fails
-// with WSAENOTSOCK even when the OS has given its descriptor to a new file or
-// socket. A call holds a reference to the table entry while it runs, so the
-// descriptor is closed only when no call on the socket is under way.
+// The Winsock calls on POSIX sockets: start-up and clean-up, making and
+// ending sockets, connecting, options, sends, receives and select. Each call
+// finds its socket in the handle table (winsock_table.h); the sends' rules
+// live in winsock_send.h, the waits' in winsock_wait.h.
 #include "winsock_internal.h"
-#include "winsock_gather.h"
-#include "frame_pacing.h"
-#include "platform/rt_test_seams.h"
-#include "platform/crt.h"
+#include "winsock_address.h"
+#include "winsock_codes.h"
+#include "winsock_seams.h"
+#include "winsock_send.h"
+#include "winsock_table.h"
+#include "winsock_wait.h"
+#include "wnd_blocking.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
-#include <chrono>
-#include <cmath>
 #include <cstring>
-#include <memory>
-#include <mutex>
-#include <unordered_map>
 #include <vector>
 
 #include <fcntl.h>
@@ -27,446 +21,68 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
-#include <unistd.h>
 
 namespace win {
 namespace detail {
 namespace {
 
-constexpr SOCKET kFirstHandle = 0x100;
-constexpr SOCKET kHandleStep = 4;
 constexpr WORD kHighestVersion = 0x0202;  // 2.2
-
-thread_local int t_lastError = 0;
-
-struct Entry {
-  explicit Entry(int descriptor) : fd(descriptor) {}
-  ~Entry() {
-    if (fd >= 0) ::close(fd);
-  }
-  Entry(const Entry&) = delete;
-  Entry& operator=(const Entry&) = delete;
-  int fd;
-  std::atomic<bool> sendShut{false};
-  std::atomic<bool> receiveShut{false};
-  // A send that timed out has left the connection in an unknown state, so
-  // every later send on it fails at once with the same code.
-  std::atomic<bool> sendTimedOut{false};
-  std::atomic<bool> noDelay{false};
-  // A socket that sends without delay gathers the sends of a burst (the
-  // sends after the first one, until the program waits on the socket, ends
-  // it or waits for its windows' next message) here and hands them to the
-  // system in large writes: one system call per 512-byte send costs more
-  // than its bytes. A send that finds the gathering full writes it out, and
-  // reports the failure should that write fail. Under gatherMutex.
-  std::mutex gatherMutex;
-  bool inBurst = false;
-  std::vector<char> gathered;
-};
-using EntryPtr = std::shared_ptr<Entry>;
-
-// At most this many bytes wait in a socket's gathering.
-constexpr std::size_t kGatherBytes = 64 * 1024;
-
-// How many sockets hold gathered bytes: the windows' loop looks at the
-// sockets only when some do.
-std::atomic<int> g_socketsGathering{0};
-
-// How many writes the sends have handed to the system (the test seam).
-std::atomic<std::int64_t> g_systemSends{0};
-
-struct Table {
-  std::mutex mutex;
-  std::unordered_map<SOCKET, EntryPtr> sockets;
-  SOCKET next = kFirstHandle;
-  int startups = 0;
-};
-
-// Never destroyed, so that a call still running while the program exits
-// finds its table.
-Table& TheTable() {
-  static Table* table = new Table;
-  return *table;
-}
-
-std::atomic<int> g_failNextStartup{0};
-std::atomic<double> g_waitScale{1.0};
-
-// A send that cannot hand on a single byte for this long gives up, as the
-// reply waits do (the socket-wait seam scales it in tests).
-constexpr int kSendTimeoutSeconds = 80;
-
-using Clock = std::chrono::steady_clock;
-
-// The moment a wait of `seconds` (scaled by the seam) started now ends.
-Clock::time_point DeadlineAfter(double seconds) {
-  const double micros = seconds * 1e6 * g_waitScale.load();
-  return Clock::now() + std::chrono::microseconds(static_cast<std::int64_t>(std::ceil(micros)));
-}
-
-// A span of time as ppoll takes it.
-timespec AsTimespec(Clock::duration span) {
-  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(span).count();
-  timespec wait{};
-  wait.tv_sec = static_cast<time_t>(ns / 1000000000);
-  wait.tv_nsec = static_cast<long>(ns % 1000000000);
-  return wait;
-}
-
-// ppoll until the deadline (none: for ever). On the windows' thread a repaint
-// held back for the display frame is painted when the frame ends while the
-// wait goes on, so the window shows what came before the wait.
-int PollPainting(pollfd* fds, nfds_t count, const Clock::time_point* deadline) {
-  for (;;) {
-    std::optional<std::chrono::nanoseconds> due = wnd::TimeUntilPaintDue();
-    if (due && due->count() <= 0) {
-      wnd::PaintWhatWaits();
-      due = wnd::TimeUntilPaintDue();  // a paint may have asked for another
-    }
-    Clock::duration left = Clock::duration::max();
-    if (deadline != nullptr) left = std::max(Clock::duration::zero(), *deadline - Clock::now());
-    const bool sliced = due && *due < left;
-    if (sliced) left = std::max(std::chrono::nanoseconds::zero(), *due);
-    const bool bounded = deadline != nullptr || sliced;
-    const timespec wait = AsTimespec(left);
-    const int r = ::ppoll(fds, count, bounded ? &wait : nullptr, nullptr);
-    if (r != 0 || !sliced) return r;
-  }
-}
-
-// Hands all of `total` bytes to the system: each write is tried without
-// blocking; while the peer takes nothing the call waits for room, and gives
-// up with WSAETIMEDOUT when no byte could go for the send time-out. False
-// with the last error set.
-bool SendAll(Entry& e, const char* bytes, std::size_t total, int posixFlags) {
-  std::size_t sent = 0;
-  // The time-out counts from the first time the peer takes nothing (reading
-  // the clock for every write that goes at once would cost more than it).
-  bool waiting = false;
-  auto deadline = Clock::time_point{};
-  while (sent < total) {
-    g_systemSends.fetch_add(1, std::memory_order_relaxed);
-    const ssize_t n = ::send(e.fd, bytes + sent, total - sent, posixFlags | MSG_NOSIGNAL | MSG_DONTWAIT);
-    if (n >= 0) {
-      sent += static_cast<std::size_t>(n);
-      waiting = false;
-      continue;
-    }
-    if (errno == EINTR) continue;
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      if (!waiting) {
-        waiting = true;
-        deadline = DeadlineAfter(kSendTimeoutSeconds);
-      }
-      pollfd p{e.fd, POLLOUT, 0};
-      const int r = PollPainting(&p, 1, &deadline);
-      if (r < 0 && errno != EINTR) {
-        FailFromErrno();
-        return false;
-      }
-      if (r == 0 && Clock::now() >= deadline) {
-        e.sendTimedOut = true;
-        SetError(WSAETIMEDOUT);
-        return false;
-      }
-      continue;
-    }
-    if (errno == EPIPE && e.sendShut) {
-      SetError(WSAESHUTDOWN);
-      return false;
-    }
-    FailFromErrno();
-    return false;
-  }
-  return true;
-}
-
-// Writes out what the socket has gathered; what fails to go is dropped with
-// it (the connection is broken or stuck, and its later calls say so).
-bool WriteGathered(Entry& e) {
-  if (e.gathered.empty()) return true;
-  const bool ok = SendAll(e, e.gathered.data(), e.gathered.size(), 0);
-  e.gathered.clear();
-  g_socketsGathering.fetch_sub(1, std::memory_order_relaxed);
-  return ok;
-}
-
-// A send on a socket that sends without delay: the first send of a burst
-// goes at once, so that a lone command is not held back; the later ones
-// wait in the gathering until it is full. Under the gathering's lock.
-bool SendGathering(Entry& e, const char* bytes, std::size_t total, int posixFlags) {
-  if (!e.inBurst || posixFlags != 0) {
-    e.inBurst = true;
-    return WriteGathered(e) && SendAll(e, bytes, total, posixFlags);
-  }
-  if (total == 0) return true;
-  if (e.gathered.size() + total > kGatherBytes) {
-    if (!WriteGathered(e)) return false;
-    if (total >= kGatherBytes) return SendAll(e, bytes, total, 0);
-  }
-  if (e.gathered.empty()) {
-    e.gathered.reserve(kGatherBytes);
-    g_socketsGathering.fetch_add(1, std::memory_order_relaxed);
-  }
-  e.gathered.insert(e.gathered.end(), bytes, bytes + total);
-  return true;
-}
-
-// Ends a burst of sends under the gathering's lock: what it gathered goes to
-// the system now. A failure here is not the calling wait's own: it leaves the
-// last error as it was, and shows in the socket's later calls.
-void PushLocked(Entry& e) {
-  e.inBurst = false;
-  const int lastError = t_lastError;
-  WriteGathered(e);
-  t_lastError = lastError;
-}
-
-// Ends a burst of sends before the program waits on the socket or changes it.
-void Push(Entry& e) {
-  std::lock_guard<std::mutex> lock(e.gatherMutex);
-  PushLocked(e);
-}
-
-SOCKET Register(int fd) {
-  auto entry = std::make_shared<Entry>(fd);
-  Table& t = TheTable();
-  std::lock_guard<std::mutex> lock(t.mutex);
-  const SOCKET s = t.next;
-  t.next += kHandleStep;
-  t.sockets.emplace(s, std::move(entry));
-  return s;
-}
-
-EntryPtr Lookup(SOCKET s) {
-  Table& t = TheTable();
-  std::lock_guard<std::mutex> lock(t.mutex);
-  const auto it = t.sockets.find(s);
-  return it == t.sockets.end() ? nullptr : it->second;
-}
-
-// The entry of a socket handle for one call, or null with the last error set.
-EntryPtr Begin(SOCKET s) {
-  if (!RequireStartup()) return nullptr;
-  EntryPtr e = Lookup(s);
-  if (!e) SetError(WSAENOTSOCK);
-  return e;
-}
 
 // Ends the use of a socket that has left the table; wakes any call that is
 // still blocked on it, so the descriptor can be closed when that call returns.
 void Retire(EntryPtr entry) {
   // Gathered bytes go before the end, unless a call of another thread is
   // sending on the socket right now (it is woken below, and fails).
-  if (std::unique_lock<std::mutex> lock(entry->gatherMutex, std::try_to_lock); lock.owns_lock()) {
+  if (std::unique_lock<std::mutex> lock(entry->gathering.mutex, std::try_to_lock); lock.owns_lock()) {
     PushLocked(*entry);
   }
   if (entry.use_count() > 1) ::shutdown(entry->fd, SHUT_RDWR);
 }
 
-int PosixFamily(int winFamily) {
-  if (winFamily == kWinAfInet) return AF_INET;
-  if (winFamily == kWinAfInet6) return AF_INET6;
-  if (winFamily == kWinAfUnspec) return AF_UNSPEC;
-  return -1;
-}
-
-// A Winsock address as a POSIX one; 0, or the Winsock error code.
-int ToPosix(const sockaddr* name, int length, sockaddr_storage* out, socklen_t* outLength) {
-  if (name == nullptr || length < static_cast<int>(sizeof(win::sockaddr))) return WSAEFAULT;
-  u_short family = 0;
-  std::memcpy(&family, name, sizeof family);
-  *out = {};
-  if (family == kWinAfInet) {
-    if (length < static_cast<int>(sizeof(win::sockaddr_in))) return WSAEFAULT;
-    win::sockaddr_in in{};
-    std::memcpy(&in, name, sizeof in);
-    auto* p = reinterpret_cast<::sockaddr_in*>(out);
-    p->sin_family = AF_INET;
-    p->sin_port = in.sin_port;
-    p->sin_addr.s_addr = in.sin_addr.s_addr;
-    *outLength = sizeof(::sockaddr_in);
-    return 0;
+// Connects without blocking and waits for the end of the handshake until
+// the deadline: a peer whose accept queue is full drops the handshake, and
+// the system would retry it for minutes. 0, or SOCKET_ERROR with the last
+// error set (WSAETIMEDOUT at the deadline). The socket blocks again after.
+int ConnectWithin(Entry& e, const sockaddr_storage& address, socklen_t length, Clock::time_point deadline) {
+  const int flags = ::fcntl(e.fd, F_GETFL);
+  if (flags < 0 || ::fcntl(e.fd, F_SETFL, flags | O_NONBLOCK) != 0) return FailFromErrno();
+  int code = 0;
+  if (::connect(e.fd, reinterpret_cast<const ::sockaddr*>(&address), length) != 0) {
+    code = errno == EINPROGRESS || errno == EINTR ? EINPROGRESS : errno;
   }
-  if (family == kWinAfInet6) {
-    if (length < static_cast<int>(sizeof(win::sockaddr_in6))) return WSAEFAULT;
-    win::sockaddr_in6 in{};
-    std::memcpy(&in, name, sizeof in);
-    auto* p = reinterpret_cast<::sockaddr_in6*>(out);
-    p->sin6_family = AF_INET6;
-    p->sin6_port = in.sin6_port;
-    p->sin6_flowinfo = in.sin6_flowinfo;
-    std::memcpy(&p->sin6_addr, &in.sin6_addr, sizeof in.sin6_addr);
-    p->sin6_scope_id = in.sin6_scope_id;
-    *outLength = sizeof(::sockaddr_in6);
-    return 0;
+  while (code == EINPROGRESS) {
+    pollfd p{e.fd, POLLOUT, 0};
+    const int r = PollInSlices(&p, 1, &deadline);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) {
+      code = errno;
+    } else if (r == 0 && Clock::now() >= deadline) {
+      code = ETIMEDOUT;
+    } else if (r > 0) {
+      socklen_t size = sizeof code;
+      if (::getsockopt(e.fd, SOL_SOCKET, SO_ERROR, &code, &size) != 0) code = errno;
+    }
   }
-  return WSAEAFNOSUPPORT;
-}
-
-}  // namespace
-
-// A POSIX address into a Winsock one; 0, or the Winsock error code.
-int FromPosix(const sockaddr_storage& in, win::sockaddr* name, int* length) {
-  if (name == nullptr || length == nullptr) return WSAEFAULT;
-  if (in.ss_family == AF_INET) {
-    if (*length < static_cast<int>(sizeof(win::sockaddr_in))) return WSAEFAULT;
-    const auto* p = reinterpret_cast<const ::sockaddr_in*>(&in);
-    win::sockaddr_in out{};
-    out.sin_family = static_cast<u_short>(kWinAfInet);
-    out.sin_port = p->sin_port;
-    out.sin_addr.s_addr = p->sin_addr.s_addr;
-    std::memcpy(name, &out, sizeof out);
-    *length = sizeof out;
-    return 0;
-  }
-  if (in.ss_family == AF_INET6) {
-    if (*length < static_cast<int>(sizeof(win::sockaddr_in6))) return WSAEFAULT;
-    const auto* p = reinterpret_cast<const ::sockaddr_in6*>(&in);
-    win::sockaddr_in6 out{};
-    out.sin6_family = static_cast<u_short>(kWinAfInet6);
-    out.sin6_port = p->sin6_port;
-    out.sin6_flowinfo = p->sin6_flowinfo;
-    std::memcpy(&out.sin6_addr, &p->sin6_addr, sizeof out.sin6_addr);
-    out.sin6_scope_id = p->sin6_scope_id;
-    std::memcpy(name, &out, sizeof out);
-    *length = sizeof out;
-    return 0;
-  }
-  return WSAEAFNOSUPPORT;
-}
-
-void SetError(int code) { t_lastError = code; }
-
-int FailFromErrno() {
-  SetError(CodeFromErrno(errno));
+  ::fcntl(e.fd, F_SETFL, flags);
+  if (code == 0) return 0;
+  SetError(CodeFromErrno(code));
   return SOCKET_ERROR;
 }
 
-bool RequireStartup() {
-  Table& t = TheTable();
-  std::lock_guard<std::mutex> lock(t.mutex);
-  if (t.startups > 0) return true;
-  t_lastError = WSANOTINITIALISED;
-  return false;
+// A call on socket `s` with an address: the socket's entry, the address in
+// its POSIX form; null (the error set) when either is wrong.
+EntryPtr BeginWithAddress(SOCKET s, const sockaddr* name, int nameLength, sockaddr_storage& address,
+                          socklen_t& length) {
+  EntryPtr e = Begin(s);
+  if (!e) return nullptr;
+  if (const int code = ToPosix(name, nameLength, &address, &length); code != 0) {
+    SetError(code);
+    return nullptr;
+  }
+  return e;
 }
 
-int CodeFromErrno(int e) {
-  switch (e) {
-    case 0:
-      return 0;
-    case EINTR:
-      return WSAEINTR;
-    case EBADF:
-      return WSAENOTSOCK;
-    case ENOTSOCK:
-      return WSAENOTSOCK;
-    case EACCES:
-      return WSAEACCES;
-    case EPERM:
-      return WSAEACCES;  // a connection a firewall rule forbids
-    case EFAULT:
-      return WSAEFAULT;
-    case EINVAL:
-      return WSAEINVAL;
-    case EMFILE:
-      return WSAEMFILE;
-    case ENFILE:
-      return WSAEMFILE;
-    case EWOULDBLOCK:
-      return WSAEWOULDBLOCK;  // also EAGAIN
-    case EINPROGRESS:
-      return WSAEINPROGRESS;
-    case EALREADY:
-      return WSAEALREADY;
-    case EDESTADDRREQ:
-      return WSAEDESTADDRREQ;
-    case EMSGSIZE:
-      return WSAEMSGSIZE;
-    case EPROTOTYPE:
-      return WSAEPROTOTYPE;
-    case ENOPROTOOPT:
-      return WSAENOPROTOOPT;
-    case EPROTONOSUPPORT:
-      return WSAEPROTONOSUPPORT;
-    case ESOCKTNOSUPPORT:
-      return WSAESOCKTNOSUPPORT;
-    case EOPNOTSUPP:
-      return WSAEOPNOTSUPP;
-    case EPFNOSUPPORT:
-      return WSAEPFNOSUPPORT;
-    case EAFNOSUPPORT:
-      return WSAEAFNOSUPPORT;
-    case EADDRINUSE:
-      return WSAEADDRINUSE;
-    case EADDRNOTAVAIL:
-      return WSAEADDRNOTAVAIL;
-    case ENETDOWN:
-      return WSAENETDOWN;
-    case ENETUNREACH:
-      return WSAENETUNREACH;
-    case ENETRESET:
-      return WSAENETRESET;
-    case ECONNABORTED:
-      return WSAECONNABORTED;
-    case ECONNRESET:
-      return WSAECONNRESET;
-    case EPIPE:
-      return WSAECONNRESET;  // the peer has gone; our own shutdown is told apart in send
-    case ENOBUFS:
-      return WSAENOBUFS;
-    case ENOMEM:
-      return WSAENOBUFS;
-    case EISCONN:
-      return WSAEISCONN;
-    case ENOTCONN:
-      return WSAENOTCONN;
-    case ESHUTDOWN:
-      return WSAESHUTDOWN;
-    case ETOOMANYREFS:
-      return WSAETOOMANYREFS;
-    case ETIMEDOUT:
-      return WSAETIMEDOUT;
-    case ECONNREFUSED:
-      return WSAECONNREFUSED;
-    case ELOOP:
-      return WSAELOOP;
-    case ENAMETOOLONG:
-      return WSAENAMETOOLONG;
-    case EHOSTDOWN:
-      return WSAEHOSTDOWN;
-    case EHOSTUNREACH:
-      return WSAEHOSTUNREACH;
-    case ENOTEMPTY:
-      return WSAENOTEMPTY;
-    case EUSERS:
-      return WSAEUSERS;
-    case EDQUOT:
-      return WSAEDQUOT;
-    case ESTALE:
-      return WSAESTALE;
-    case EREMOTE:
-      return WSAEREMOTE;
-    default:
-      return WSASYSCALLFAILURE;
-  }
-}
-
-void PushGatheredSends() {
-  if (g_socketsGathering.load(std::memory_order_relaxed) == 0) return;
-  std::vector<EntryPtr> entries;
-  {
-    Table& t = TheTable();
-    std::lock_guard<std::mutex> lock(t.mutex);
-    for (const auto& [handle, entry] : t.sockets) entries.push_back(entry);
-  }
-  for (const EntryPtr& e : entries) {
-    // A socket that another thread is sending on is that thread's to push.
-    std::unique_lock<std::mutex> lock(e->gatherMutex, std::try_to_lock);
-    if (lock.owns_lock() && !e->gathered.empty()) PushLocked(*e);
-  }
-}
-
+}  // namespace
 }  // namespace detail
 
 using detail::Begin;
@@ -475,7 +91,7 @@ using detail::FailFromErrno;
 using detail::SetError;
 
 int WSAStartup(WORD versionRequested, WSADATA* data) {
-  const int forced = detail::g_failNextStartup.exchange(0);
+  const int forced = detail::TakeForcedStartupFailure();
   if (forced != 0) return forced;
   if (data == nullptr) return WSAEFAULT;
   const unsigned major = LOBYTE(versionRequested);
@@ -489,34 +105,21 @@ int WSAStartup(WORD versionRequested, WSADATA* data) {
     return WSAVERNOTSUPPORTED;
   }
   data->wVersion = (major > 2 || (major == 2 && minor > 2)) ? detail::kHighestVersion : versionRequested;
-  detail::Table& t = detail::TheTable();
-  std::lock_guard<std::mutex> lock(t.mutex);
-  ++t.startups;
+  detail::TakePartBeforeBlocking();
+  detail::CountStartup();
   return 0;
 }
 
 int WSACleanup() {
   std::vector<EntryPtr> closing;
-  {
-    detail::Table& t = detail::TheTable();
-    std::lock_guard<std::mutex> lock(t.mutex);
-    if (t.startups == 0) {
-      SetError(WSANOTINITIALISED);
-      return SOCKET_ERROR;
-    }
-    if (--t.startups == 0) {
-      // The last clean-up ends every socket still open.
-      for (auto& [handle, entry] : t.sockets) closing.push_back(std::move(entry));
-      t.sockets.clear();
-    }
+  if (!detail::UncountStartup(closing)) {
+    SetError(WSANOTINITIALISED);
+    return SOCKET_ERROR;
   }
+  // The last clean-up ends every socket still open.
   for (EntryPtr& e : closing) detail::Retire(std::move(e));
   return 0;
 }
-
-int WSAGetLastError() { return detail::t_lastError; }
-
-void WSASetLastError(int error) { detail::t_lastError = error; }
 
 SOCKET socket(int af, int type, int protocol) {
   if (!detail::RequireStartup()) return INVALID_SOCKET;
@@ -535,16 +138,7 @@ SOCKET socket(int af, int type, int protocol) {
 
 int closesocket(SOCKET s) {
   if (!detail::RequireStartup()) return SOCKET_ERROR;
-  EntryPtr entry;
-  {
-    detail::Table& t = detail::TheTable();
-    std::lock_guard<std::mutex> lock(t.mutex);
-    const auto it = t.sockets.find(s);
-    if (it != t.sockets.end()) {
-      entry = std::move(it->second);
-      t.sockets.erase(it);
-    }
-  }
+  EntryPtr entry = detail::Remove(s);
   if (!entry) {
     SetError(WSAENOTSOCK);
     return SOCKET_ERROR;
@@ -553,27 +147,10 @@ int closesocket(SOCKET s) {
   return 0;
 }
 
-namespace {
-
-// A call on socket `s` with an address: the socket's entry, the address in
-// its POSIX form; null (the error set) when either is wrong.
-EntryPtr BeginWithAddress(SOCKET s, const sockaddr* name, int nameLength, sockaddr_storage& address,
-                          socklen_t& length) {
-  EntryPtr e = Begin(s);
-  if (!e) return nullptr;
-  if (const int code = detail::ToPosix(name, nameLength, &address, &length); code != 0) {
-    SetError(code);
-    return nullptr;
-  }
-  return e;
-}
-
-}  // namespace
-
 int connect(SOCKET s, const sockaddr* name, int nameLength) {
   sockaddr_storage address{};
   socklen_t length = 0;
-  EntryPtr e = BeginWithAddress(s, name, nameLength, address, length);
+  EntryPtr e = detail::BeginWithAddress(s, name, nameLength, address, length);
   if (!e) return SOCKET_ERROR;
   // Windows refuses the "any" address and port 0 as a destination.
   if (address.ss_family == AF_INET) {
@@ -584,28 +161,14 @@ int connect(SOCKET s, const sockaddr* name, int nameLength) {
     }
   }
   // A connection can take seconds: the window shows what came before it.
-  wnd::PaintWhatWaits();
-  if (::connect(e->fd, reinterpret_cast<const ::sockaddr*>(&address), length) == 0) return 0;
-  if (errno != EINTR) return FailFromErrno();
-  // Interrupted: the connection goes on in the background; wait for its end.
-  for (;;) {
-    pollfd p{e->fd, POLLOUT, 0};
-    const int r = ::poll(&p, 1, -1);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) return FailFromErrno();
-    int error = 0;
-    socklen_t size = sizeof error;
-    if (::getsockopt(e->fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0) return FailFromErrno();
-    if (error == 0) return 0;
-    SetError(detail::CodeFromErrno(error));
-    return SOCKET_ERROR;
-  }
+  wnd::AboutToBlock(wnd::Blocking::Long);
+  return detail::ConnectWithin(*e, address, length, detail::DeadlineAfter(detail::kGiveUpSeconds));
 }
 
 int bind(SOCKET s, const sockaddr* name, int nameLength) {
   sockaddr_storage address{};
   socklen_t length = 0;
-  EntryPtr e = BeginWithAddress(s, name, nameLength, address, length);
+  EntryPtr e = detail::BeginWithAddress(s, name, nameLength, address, length);
   if (!e) return SOCKET_ERROR;
   if (::bind(e->fd, reinterpret_cast<const ::sockaddr*>(&address), length) != 0) return FailFromErrno();
   return 0;
@@ -628,7 +191,7 @@ SOCKET accept(SOCKET s, win::sockaddr* address, int* addressLength) {
   }
   sockaddr_storage peer{};
   socklen_t length = sizeof peer;
-  wnd::PaintWhatWaits();
+  wnd::AboutToBlock(wnd::Blocking::Long);
   int fd;
   do {
     fd = ::accept4(e->fd, reinterpret_cast<::sockaddr*>(&peer), &length, SOCK_CLOEXEC);
@@ -771,7 +334,7 @@ int send(SOCKET s, const char* buffer, int len, int flags) {
   }
   const auto total = static_cast<std::size_t>(len);
   if (!e->noDelay) return detail::SendAll(*e, buffer, total, posixFlags) ? len : SOCKET_ERROR;
-  std::lock_guard<std::mutex> lock(e->gatherMutex);
+  std::lock_guard<std::mutex> lock(e->gathering.mutex);
   return detail::SendGathering(*e, buffer, total, posixFlags) ? len : SOCKET_ERROR;
 }
 
@@ -795,11 +358,11 @@ int recv(SOCKET s, char* buffer, int len, int flags) {
   if (flags & detail::kWinMsgPeek) posixFlags |= MSG_PEEK;
   if (flags & detail::kWinMsgWaitAll) posixFlags |= MSG_WAITALL;
   detail::Push(*e);  // the reply may wait for what was sent
-  if (wnd::TimeUntilPaintDue()) {
-    // A repaint is held back: wait for the bytes first, so that it is
-    // painted when the frame ends if they are slow to come.
+  if (wnd::AboutToBlock(wnd::Blocking::InSlices)) {
+    // A part needs the thread during the wait (a repaint is held back): wait
+    // for the bytes first, so that it is served if they are slow to come.
     pollfd p{e->fd, static_cast<short>((flags & detail::kWinMsgOob) ? POLLPRI : POLLIN), 0};
-    while (detail::PollPainting(&p, 1, nullptr) < 0 && errno == EINTR) {}
+    while (detail::PollInSlices(&p, 1, nullptr) < 0 && errno == EINTR) {}
   }
   for (;;) {
     const ssize_t n = ::recv(e->fd, buffer, static_cast<std::size_t>(len), posixFlags);
@@ -868,7 +431,7 @@ int select(int /*nfds*/, fd_set* readfds, fd_set* writefds, fd_set* exceptfds, c
   }
   int ready;
   for (;;) {
-    ready = detail::PollPainting(polls.data(), polls.size(), forever ? nullptr : &deadline);
+    ready = detail::PollInSlices(polls.data(), polls.size(), forever ? nullptr : &deadline);
     if (ready >= 0) break;
     if (errno != EINTR) return FailFromErrno();
   }
@@ -898,33 +461,3 @@ int select(int /*nfds*/, fd_set* readfds, fd_set* writefds, fd_set* exceptfds, c
 }
 
 }  // namespace win
-
-namespace seam {
-
-void SetSocketWaitScale(double scale) { win::detail::g_waitScale.store(scale > 0 ? scale : 0.0); }
-
-double SocketWaitScale() { return win::detail::g_waitScale.load(); }
-
-void FailNextWsaStartup(int wsaCode) { win::detail::g_failNextStartup.store(wsaCode); }
-
-int WsaStartupCount() {
-  win::detail::Table& t = win::detail::TheTable();
-  std::lock_guard<std::mutex> lock(t.mutex);
-  return t.startups;
-}
-
-std::int64_t SystemSendCount() { return win::detail::g_systemSends.load(); }
-
-int WinsockCodeFromErrno(int errnoValue) { return win::detail::CodeFromErrno(errnoValue); }
-
-void ResetRuntimeSeams() {
-  ResetClock();
-  ResetLocalOffset();
-  SetSocketWaitScale(1.0);
-  FailNextWsaStartup(0);
-  FailNextGethostname(0);
-  SetHostName({});
-  FailFileWritesAfter(-1);
-}
-
-}  // namespace seam

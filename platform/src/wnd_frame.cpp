@@ -8,6 +8,7 @@
 // queue's messages are dispatched as before, and a window that is shown or
 // uncovered paints at once (those paints are not requests).
 #include "frame_pacing.h"
+#include "wnd_blocking.h"
 #include "wnd_internal.h"
 
 #include <QAbstractScrollArea>
@@ -21,6 +22,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -147,6 +149,28 @@ std::map<HWND, QPointer<PaintWatcher>>& PaintWatchers() {
   return watchers;
 }
 
+// How long from now the held-back repaint is due: nullopt when nothing is
+// held back, zero or less when it is due.
+std::optional<std::chrono::nanoseconds> TimeUntilPaintDue(const FramePacer& pacer) {
+  if (!pacer.Holding()) return std::nullopt;
+  return pacer.Left();
+}
+
+// Before the windows' thread blocks: a wait that is not cut into frames
+// paints what waits first; a wait cut into frames paints it when its frame
+// is over, and is told when that is. The pacer's own timer wakes the
+// windows' loop.
+std::optional<std::chrono::nanoseconds> PacerBeforeBlocking(wnd::Blocking how) {
+  FramePacer* pacer = PacerHere();
+  if (!pacer || how == wnd::Blocking::ForMessages) return std::nullopt;
+  if (how == wnd::Blocking::Long) {
+    pacer->Flush();
+  } else if (const auto due = TimeUntilPaintDue(*pacer); due && due->count() <= 0) {
+    pacer->Flush();  // a paint may ask for another
+  }
+  return TimeUntilPaintDue(*pacer);
+}
+
 }  // namespace
 
 namespace wnd {
@@ -156,16 +180,7 @@ void InstallFramePacer() {
   if (pacer || !QCoreApplication::instance()) return;
   pacer = new FramePacer(QCoreApplication::instance());
   QCoreApplication::instance()->installEventFilter(pacer);
-}
-
-std::optional<std::chrono::nanoseconds> TimeUntilPaintDue() {
-  FramePacer* pacer = PacerHere();
-  if (!pacer || !pacer->Holding()) return std::nullopt;
-  return pacer->Left();
-}
-
-void PaintWhatWaits() {
-  if (FramePacer* pacer = PacerHere()) pacer->Flush();
+  RegisterBeforeBlocking(&PacerBeforeBlocking);
 }
 
 void PaintIfDue() {

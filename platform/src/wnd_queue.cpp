@@ -16,7 +16,7 @@
 // focus and press no OK or Cancel. Other keys, typed characters and mouse
 // clicks reach their control either way.
 #include "frame_pacing.h"
-#include "winsock_gather.h"
+#include "wnd_blocking.h"
 #include "wnd_internal.h"
 
 #include <QAbstractEventDispatcher>
@@ -79,6 +79,13 @@ void DeleteDeferredAtTopLevel() {
   if (g_dispatchDepth == 0 && QCoreApplication::instance()) {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
+}
+
+// The loop's own part before it waits for its next message: the deferred
+// deletes.
+std::optional<std::chrono::nanoseconds> LoopBeforeBlocking(wnd::Blocking how) {
+  if (how == wnd::Blocking::ForMessages) DeleteDeferredAtTopLevel();
+  return std::nullopt;
 }
 
 class DispatchDepth {
@@ -306,6 +313,8 @@ static void DispatchInLayerLoop(const MSG& m) {
 }
 
 bool RunLoopUntil(const std::function<bool()>& done, const char* what) {
+  static const bool registered = RegisterBeforeBlocking(&LoopBeforeBlocking);
+  (void)registered;
   auto lastWork = std::chrono::steady_clock::now();
   while (!done()) {
     MSG m;
@@ -316,8 +325,9 @@ bool RunLoopUntil(const std::function<bool()>& done, const char* what) {
     }
     if (done()) break;
     if (!QCoreApplication::instance()) return false;  // nothing could ever end it
-    DeleteDeferredAtTopLevel();
-    win::detail::PushGatheredSends();
+    // What the parts need before the thread waits: the deferred deletes, the
+    // sockets' gathered sends.
+    AboutToBlock(Blocking::ForMessages);
     if (g_testMode) {
       if (std::chrono::steady_clock::now() - lastWork > kTestModeIdleLimit) {
         std::fprintf(stderr,

@@ -1,6 +1,7 @@
 // Winsock over real loopback sockets (127.0.0.1 only).
 #include "platform/winsock.h"
 #include "rt_test_util.h"
+#include "support/full_backlog_peer.h"
 #include "support/wait_until.h"
 #include "wnd_test_support.h"
 
@@ -120,6 +121,36 @@ TEST_F(WinsockTest, ConnectionToAClosedLoopbackPortIsRefused) {
   EXPECT_EQ(win::connect(s, As(a), sizeof a), win::SOCKET_ERROR);
   EXPECT_EQ(win::WSAGetLastError(), win::WSAECONNREFUSED);
   win::closesocket(s);
+}
+
+// A peer whose accept queue is full drops the handshake, and the system
+// would go on trying for minutes: connect gives up after the scaled 80
+// seconds with WSAETIMEDOUT, and a connection to a peer that accepts still
+// goes through on the same terms.
+TEST_F(WinsockTest, ConnectionToAPeerThatNeverAcceptsTimesOut) {
+  const pelmora_test::FullBacklogPeer peer;
+  ASSERT_TRUE(peer.Full());
+  seam::SetSocketWaitScale(0.002);  // 80 s become 160 ms
+  win::SOCKET s = win::socket(win::AF_INET, win::SOCK_STREAM, win::IPPROTO_TCP);
+  ASSERT_NE(s, win::INVALID_SOCKET);
+  const win::sockaddr_in a = Loopback(peer.Port());
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(win::connect(s, As(a), sizeof a), win::SOCKET_ERROR);
+  const auto waited = std::chrono::steady_clock::now() - started;
+  EXPECT_EQ(win::WSAGetLastError(), win::WSAETIMEDOUT);
+  EXPECT_GE(waited, std::chrono::milliseconds(160));
+  EXPECT_LT(waited, std::chrono::seconds(20));
+  win::closesocket(s);
+
+  win::SOCKET client = win::INVALID_SOCKET, server = win::INVALID_SOCKET;
+  Pair(&client, &server);  // connects within the same scaled wait
+  ASSERT_EQ(win::send(client, "HELO\r\n", 6, 0), 6);
+  ASSERT_TRUE(pelmora_test::WaitForBytes(server, 6));
+  std::string got(6, '\0');
+  EXPECT_EQ(win::recv(server, got.data(), 6, 0), 6);
+  EXPECT_EQ(got, "HELO\r\n");
+  win::closesocket(client);
+  win::closesocket(server);
 }
 
 TEST_F(WinsockTest, ConnectRefusesTheAnyAddressAndPortZero) {

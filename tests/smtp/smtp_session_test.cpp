@@ -1,5 +1,6 @@
 // Whole sessions: the real main dialog against the scripted server over
 // loopback TCP.
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <string>
@@ -13,6 +14,7 @@
 #include "res/resource.h"
 #include "session_test_support.h"
 #include "support/expect_box.h"
+#include "support/full_backlog_peer.h"
 #include "support/row_name.h"
 #include "app/pelmora_dlg.h"
 #include "smtp/smtp_session.h"
@@ -365,6 +367,27 @@ TEST_F(SmtpSessionTest, RefusedConnectionLogsTheWinsockText) {
   EXPECT_NE(ReadFile(TodaysLogFileName()).find(std::string(kLogStamp) + kRefused + "\r\n"),
             std::string::npos);
   EXPECT_FALSE(seam::ControlReadOnly(Window(), IDC_SUBJECT));
+  EXPECT_TRUE(seam::ControlEnabled(Window(), IDOK));
+  EXPECT_EQ(seam::WsaStartupCount(), 0);
+}
+
+// A server whose accept queue is full never answers the handshake: the
+// connection gives up after the (scaled) 80 seconds of a reply wait.
+TEST_F(SmtpSessionTest, ServerThatNeverAcceptsTimesOutTheConnection) {
+  const pelmora_test::FullBacklogPeer peer;
+  ASSERT_TRUE(peer.Full());
+  Queue("q/A.txt", "A");
+  Dialog().m_ComboPort.SetWindowText(std::to_string(peer.Port()).c_str());
+  const auto started = std::chrono::steady_clock::now();
+  Dialog().SendQueuedMail();
+  const auto waited = std::chrono::steady_clock::now() - started;
+  const Lines expected = {"127.0.0.1", "Resolving [127.0.0.1]", "Opening connection to 127.0.0.1",
+                          "WSAETIMEDOUT - Attempt to connect timed out without establishing a connection.",
+                          "Connection Failed"};
+  EXPECT_EQ(LogTexts(), expected);
+  EXPECT_GE(waited, std::chrono::milliseconds(800));
+  EXPECT_LT(waited, kSessionWait);
+  EXPECT_EQ(QueueItems().size(), 1u);
   EXPECT_TRUE(seam::ControlEnabled(Window(), IDOK));
   EXPECT_EQ(seam::WsaStartupCount(), 0);
 }

@@ -23,8 +23,9 @@ bool ClockIsSet();
 void SetLocalOffsetSeconds(int offsetSeconds);
 void ResetLocalOffset();  // back to the system's time zone
 
-// Socket waits: a select() time-out of t seconds waits t * scale seconds
-// (1.0 at start). A scale of 0.001 passes an 80-second reply time-out in 80 ms.
+// Socket waits: a select() time-out of t seconds waits t * scale seconds, and
+// so do the 80 seconds after which a send or a connection gives up (1.0 at
+// start). A scale of 0.001 passes an 80-second reply time-out in 80 ms.
 void SetSocketWaitScale(double scale);
 double SocketWaitScale();
 
@@ -49,6 +50,10 @@ std::int64_t SystemSendCount();
 // The Winsock code that a failing socket call reports for this errno value.
 int WinsockCodeFromErrno(int errnoValue);
 
+// Puts the socket seams above (waits, forced failures, the name) back to
+// their start state.
+void ResetSocketSeams();
+
 // The Windows command-line rules that win::_spawnvp applies (to each entry of
 // its argument list that is not enclosed in quotes): the arguments a started
 // program receives from one command line.
@@ -67,7 +72,8 @@ std::size_t SpawnedProgramCount();
 // system fails (ENOSPC). Negative: no limit (the start state).
 void FailFileWritesAfter(std::int64_t bytes);
 
-// Puts every seam above back to its start state.
+// Puts every seam above back to its start state: the clock, the time zone,
+// the file writes and the sockets, each by its own reset.
 void ResetRuntimeSeams();
 
 }  // namespace seam

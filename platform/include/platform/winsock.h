@@ -371,7 +371,9 @@ inline void fd_clr(SOCKET s, fd_set* set) {
 // and the reason in WSAGetLastError().
 SOCKET socket(int af, int type, int protocol);
 int closesocket(SOCKET s);
-int connect(SOCKET s, const sockaddr* name, int nameLength);  // blocking
+// Blocking; a connection not made within 80 seconds (scaled by the
+// socket-wait test seam) fails with WSAETIMEDOUT.
+int connect(SOCKET s, const sockaddr* name, int nameLength);
 int bind(SOCKET s, const sockaddr* name, int nameLength);
 int listen(SOCKET s, int backlog);
 SOCKET accept(SOCKET s, sockaddr* address, int* addressLength);
