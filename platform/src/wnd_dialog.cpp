@@ -1,6 +1,7 @@
 // Dialog windows from templates, the dialog manager (keys, focus, default
 // processing), modal and modeless dialogs, CDialog and plain dialog
 // procedures.
+#include "font_pitch.h"
 #include "wnd_internal.h"
 
 #include <QApplication>
@@ -243,6 +244,9 @@ DialogWindow* CreateDialogWindow(const DialogTemplate& tmpl, HWND owner, DLGPROC
   const int lettersWidth = metrics.horizontalAdvance(QString::fromLatin1(kLetters, kLetterCount));
   d->baseX = std::max(1, (lettersWidth / (kLetterCount / 2) + 1) / 2);
   d->baseY = std::max(1, metrics.height());
+  // A fixed-pitch face steps the dialog's character width, whole pixels, as
+  // on Windows: the text, the fields and the rulers share one column grid.
+  d->font = fontpitch::AtWholePixelPitch(d->font, d->baseX);
 
   QWidget* ownerWidget = ownerDialog ? ownerDialog->top.data() : nullptr;
   d->top = new DialogWidget(d, ownerWidget);
