@@ -20,8 +20,8 @@ Box CentredInside(const Box& over, int width, int height, const Box& area) {
              Inside(over.y, over.height, height, area.y, area.height), width, height};
 }
 
-int CaptionWidth(int captionPixels, int titleBarPixels, int areaWidth) {
-  const int wanted = std::max(0, captionPixels) + kTitleBarExtras * std::max(0, titleBarPixels);
+int CaptionWidth(int captionPixels, int titleLinePixels, int areaWidth) {
+  const int wanted = std::max(0, captionPixels) + kTitleBarExtras * std::max(0, titleLinePixels);
   return std::max(0, std::min(wanted, areaWidth));
 }
 

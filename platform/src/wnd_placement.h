@@ -18,13 +18,14 @@ struct Box {
 Box CentredInside(const Box& over, int width, int height, const Box& area);
 
 // Room a title bar takes beside its caption's text (the window's icon, its
-// buttons and the padding between them), in title-bar heights.
-inline constexpr int kTitleBarExtras = 6;
+// buttons, the padding between them and around the text), in line heights
+// of the title font: a usual window manager needs about seven.
+inline constexpr int kTitleBarExtras = 8;
 
 // The narrowest a message box may be so that a window manager's title bar
 // shows its caption whole: the caption's text `captionPixels` wide in the
-// title font, plus kTitleBarExtras squares of `titleBarPixels`, and never
-// wider than `areaWidth`.
-int CaptionWidth(int captionPixels, int titleBarPixels, int areaWidth);
+// title font, plus kTitleBarExtras of its line height `titleLinePixels`, and
+// never wider than `areaWidth`.
+int CaptionWidth(int captionPixels, int titleLinePixels, int areaWidth);
 
 }  // namespace placement

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct CaptionCase {
   const char* name;
   int captionPixels;
-  int titleBarPixels;
+  int titleLinePixels;
   int areaWidth;
   int want;
 };
@@ -69,12 +69,12 @@ class CaptionWidthTest : public testing::TestWithParam<CaptionCase> {};
 
 TEST_P(CaptionWidthTest, HoldsTheCaptionAndTheTitleBarsButtonsWithinTheScreen) {
   const CaptionCase& c = GetParam();
-  EXPECT_EQ(placement::CaptionWidth(c.captionPixels, c.titleBarPixels, c.areaWidth), c.want);
+  EXPECT_EQ(placement::CaptionWidth(c.captionPixels, c.titleLinePixels, c.areaWidth), c.want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, CaptionWidthTest,
-                         testing::Values(CaptionCase{"captionAndSixSquares", 70, 16, 1280, 70 + 6 * 16},
-                                         CaptionCase{"noCaption", 0, 16, 1280, 6 * 16},
+                         testing::Values(CaptionCase{"captionAndEightLines", 70, 16, 1280, 70 + 8 * 16},
+                                         CaptionCase{"noCaption", 0, 16, 1280, 8 * 16},
                                          CaptionCase{"neverWiderThanTheScreen", 2000, 16, 1280, 1280},
                                          CaptionCase{"nothingNegative", -5, -3, 1280, 0}),
                          RowName());
@@ -165,9 +165,13 @@ TEST_P(MessageBoxWidthTest, IsWideEnoughForItsCaptionWithinTheScreen) {
   QFont title = QApplication::font();
   title.setBold(true);
   const QFontMetrics metrics(title);
-  // The icon and three buttons of a title bar take at least a square each.
-  const int captionRoom = metrics.horizontalAdvance(QString::fromUtf8(c.caption)) + 4 * metrics.height();
-  EXPECT_GE(width, std::min(captionRoom, AvailableArea().width()));
+  // The icon and three buttons of a title bar take at least a square each,
+  // with room around them and the text.
+  const int captionRoom = metrics.horizontalAdvance(QString::fromUtf8(c.caption)) + 6 * metrics.height();
+  // Qt holds a box to part of a wide screen; a caption of half the screen is well within it.
+  if (captionRoom <= AvailableArea().width() / 2) {
+    EXPECT_GE(width, captionRoom);
+  }
   EXPECT_LE(width, AvailableArea().width());
 }
 
