@@ -55,15 +55,18 @@ DWORD RangeFlags(QAbstractPrintDialog::PrintRange range) {
 
 // Qt's dialog on this platform keeps a page range (and odd or even pages) to
 // choose without its page-range option, for the print server to pick the
-// pages. Without page numbers those choices are out of sight and out of
-// use, and stay so whatever the dialog does with them later.
+// pages. Without page numbers its print range holds all pages and the
+// selection only: the rest is out of sight and out of use, and stays so
+// whatever the dialog does with it later.
 class PageChoiceLock : public QObject {
  public:
   explicit PageChoiceLock(QPrintDialog& dialog) {
     if (auto* all = dialog.findChild<QRadioButton*>(QStringLiteral("printAll"))) all->setChecked(true);
-    for (const char* name : kPageChoices) {
-      QWidget* choice = dialog.findChild<QWidget*>(QLatin1String(name));
-      if (choice == nullptr) continue;
+    QWidget* range = dialog.findChild<QWidget*>(QStringLiteral("gbPrintRange"));
+    if (range == nullptr) return;
+    for (QWidget* choice : range->findChildren<QWidget*>()) {
+      const QString name = choice->objectName();
+      if (name == QLatin1String("printAll") || name == QLatin1String("printSelection")) continue;
       choice->installEventFilter(this);
       Lock(choice);
     }
@@ -78,8 +81,6 @@ class PageChoiceLock : public QObject {
   }
 
  private:
-  static constexpr const char* kPageChoices[] = {
-      "printRange", "from", "to", "pagesRadioButton", "pagesLineEdit", "pageSetLabel", "pageSetCombo"};
   static void Lock(QWidget* choice) {
     if (choice->isEnabled()) choice->setEnabled(false);
     if (!choice->isHidden()) choice->hide();

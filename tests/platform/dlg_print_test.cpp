@@ -131,10 +131,23 @@ TEST_F(PrintDialogTest, WithoutPageNumbersNoPagesCanBeChosenAndTheJobHoldsEveryP
       auto* choice = print.findChild<QWidget*>(QLatin1String(name));
       ASSERT_NE(choice, nullptr) << name;
       EXPECT_FALSE(choice->isEnabled()) << name;
-      EXPECT_FALSE(choice->isVisibleTo(&print)) << name;
+      EXPECT_TRUE(choice->isHidden()) << name;
       choice->setEnabled(true);  // the dialog's own updates cannot offer it again
+      choice->show();
       EXPECT_FALSE(choice->isEnabled()) << name;
+      EXPECT_TRUE(choice->isHidden()) << name;
     }
+    // Of the print range only all pages and the selection are left, and no label of the rest.
+    auto* group = print.findChild<QWidget*>(QStringLiteral("gbPrintRange"));
+    ASSERT_NE(group, nullptr);
+    for (QWidget* child : group->findChildren<QWidget*>()) {
+      const QString name = child->objectName();
+      const bool kept = name == QLatin1String("printAll") || name == QLatin1String("printSelection");
+      if (!kept) {
+        EXPECT_TRUE(child->isHidden()) << name.toStdString();
+      }
+    }
+    EXPECT_TRUE(print.findChild<QRadioButton*>(QStringLiteral("printAll"))->isChecked());
     auto* range = print.findChild<QRadioButton*>(QStringLiteral("printRange"));
     auto* from = print.findChild<QSpinBox*>(QStringLiteral("from"));
     auto* to = print.findChild<QSpinBox*>(QStringLiteral("to"));
