@@ -25,7 +25,6 @@ namespace {
 constexpr std::size_t kEditDefaultLimit = 32767;
 constexpr std::size_t kEditLargestLimit = 0x7FFFFFFE;
 constexpr WPARAM kMarginFromFont = 0xFFFF;  // EC_USEFONTINFO in a margin word
-constexpr int kMarginFromFontPixels = 2;
 
 std::int32_t AsInt(std::uintptr_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 

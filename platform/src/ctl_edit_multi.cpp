@@ -6,6 +6,7 @@
 // operator types, deletes, cuts or pastes goes through this class, which
 // applies the styles to its text and writes the document from it.
 #include "ctl_widgets.h"
+#include "font_pitch.h"
 #include "utf8_cut.h"
 
 #include <QApplication>
@@ -26,19 +27,12 @@ namespace ctl {
 namespace {
 
 constexpr int kDocumentMargin = 1;       // pixels around the text inside the viewport
+constexpr int kClientEdgePixels = 2;     // SM_CXEDGE: a bordered edit's edge on Windows
 constexpr int kCaretPixels = 2;          // room the caret takes after a full line
 constexpr int kNoWrapColumns = 1 << 20;  // ES_AUTOHSCROLL: lines never wrap
 
 constexpr QChar kSoftBreak = QChar::LineSeparator;
 constexpr QChar kHardBreak = QChar::ParagraphSeparator;
-
-double CharAdvance(const QFont& font) {
-  const QFontMetricsF metrics(font);
-  // Measured over a run of letters, so that letter spacing counts.
-  constexpr int kRun = 100;
-  if (QFontInfo(font).fixedPitch()) return metrics.horizontalAdvance(QString(kRun, QLatin1Char('0'))) / kRun;
-  return metrics.averageCharWidth() + font.letterSpacing();
-}
 
 // Keys that would change the text inside Qt: they are the model's.
 bool IsEditingKey(const QKeyEvent* event) {
@@ -161,6 +155,7 @@ MultiLineEditWindow::MultiLineEditWindow(HWND dialog, QWidget* parent, const Dia
   m_edit->setAutoFillBackground(true);
   ApplyEditLook();
   m_baseFont = m_edit->font();
+  m_leftMargin = m_rightMargin = kMarginFromFontPixels;
   SetText(item.text != nullptr ? item.text : "");
 }
 
@@ -316,23 +311,31 @@ int MultiLineEditWindow::ComputeColumns() const {
   if (style & ES_AUTOHSCROLL) return kNoWrapColumns;
   if (m_fixedColumns > 0) return m_fixedColumns;
   const double room = TextRoom() - m_leftMargin - m_rightMargin;
-  return std::max(1, static_cast<int>(std::floor(room / CharAdvance(m_edit->font()))));
+  return std::max(1, static_cast<int>(std::floor(room / fontpitch::ColumnAdvance(m_edit->font()))));
 }
 
 void MultiLineEditWindow::OnGeometryChanged() {
-  int left = m_leftMargin;
+  // The margin runs from the inside of the border to the text, the
+  // document's own margin part of it. Windows draws the border as a client
+  // edge of kClientEdgePixels; a thinner frame leaves the rest blank, so the
+  // text starts where the template's rulers expect it.
+  const int frame = m_edit->frameWidth();
+  const int edge = frame > 0 ? std::max(0, kClientEdgePixels - frame) : 0;
+  int left = std::max(0, edge + m_leftMargin - kDocumentMargin);
   if (m_fixedColumns > 0 && (style & ES_AUTOHSCROLL) == 0) {
     const int basePixels = QFontInfo(m_baseFont).pixelSize();
     const auto advance = [&](int pixels) {
       QFont font = m_baseFont;
       if (pixels != basePixels) font.setPixelSize(pixels);
-      return CharAdvance(font);
+      return fontpitch::ColumnAdvance(font);
     };
     const editwrap::ColumnFit fit =
-        editwrap::FitColumns(TextRoom(), m_fixedColumns, m_leftMargin, basePixels, advance);
+        editwrap::FitColumns(TextRoom(), m_fixedColumns, left, basePixels, advance);
     QFont font = m_baseFont;
     if (fit.pixelSize != basePixels) font.setPixelSize(fit.pixelSize);
-    if (fit.letterSpacing != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, fit.letterSpacing);
+    if (fit.letterSpacing != 0)
+      font.setLetterSpacing(QFont::AbsoluteSpacing,
+                            fontpitch::AbsoluteSpacing(m_baseFont) + fit.letterSpacing);
     if (font != m_edit->font()) {
       m_adjustingFont = true;
       m_edit->setFont(font);

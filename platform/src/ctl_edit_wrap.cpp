@@ -95,13 +95,16 @@ std::size_t LineOfOffset(const std::vector<EditLine>& lines, std::size_t pos) {
   return static_cast<std::size_t>(after - lines.begin()) - 1;
 }
 
+double SpacingForPitch(double advance, int pitch) {
+  if (advance <= 0.0 || pitch <= 0) return 0.0;
+  return std::round((pitch - advance) * kLetterSpacingSteps) / kLetterSpacingSteps;
+}
+
 ColumnFit FitColumns(double room, int columns, int leftMargin, int pixelSize,
                      const std::function<double(int)>& advance) {
   ColumnFit fit{leftMargin, 0, pixelSize};
   const int count = std::max(columns, 1);
   const auto needed = [&] { return count * (advance(fit.pixelSize) + fit.letterSpacing); };
-  if (room - fit.leftMargin >= needed()) return fit;
-  fit.leftMargin = std::max(0, static_cast<int>(std::floor(room - needed())));
   if (room - fit.leftMargin >= needed()) return fit;
   const double squeeze =
       std::floor((room - fit.leftMargin - needed()) / count * kLetterSpacingSteps) / kLetterSpacingSteps;

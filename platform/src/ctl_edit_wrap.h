@@ -48,14 +48,20 @@ std::string WithSoftBreaks(std::string_view text, const std::vector<EditLine>& l
 std::size_t LineOfOffset(const std::vector<EditLine>& lines, std::size_t pos);
 
 // How a fixed column count is made to fit the pixels a line of text may
-// take, whatever the screen's font and DPI: give up left margin first, then
-// set the letters a little closer (at most kMostLetterSqueeze of a column,
-// so the columns still meet a ruler in the same font), and only then take
-// smaller pixel sizes (down to kSmallestFitPixelSize).
+// take, should the columns of the font not fit: the left margin stays (a
+// glyph at the border would lose its left stroke); the letters are set a
+// little closer (at most kMostLetterSqueeze of a column), and only then
+// smaller pixel sizes are taken (down to kSmallestFitPixelSize).
 inline constexpr double kMostLetterSqueeze = 0.15;
 inline constexpr int kSmallestFitPixelSize = 6;
 // Qt keeps letter spacing in 64ths of a pixel.
 inline constexpr double kLetterSpacingSteps = 64.0;
+
+// GDI draws a fixed-pitch face on the screen at a whole number of pixels per
+// character. The letter spacing, in whole steps of 1/kLetterSpacingSteps of a
+// pixel, that turns a face advancing `advance` pixels per character into one
+// advancing `pitch` pixels; 0 when either is not positive.
+double SpacingForPitch(double advance, int pitch);
 
 struct ColumnFit {
   int leftMargin = 0;

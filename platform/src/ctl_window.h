@@ -142,6 +142,8 @@ class EditWindow : public ControlWindow {
   QString FilterInput(const QString& text, bool typed) const;
   // Colours: read-only face, selection kept visible with ES_NOHIDESEL.
   void ApplyLook(QWidget* widget) const;
+  // EC_USEFONTINFO's margin, also a multi-line edit's own until the program sets one.
+  static constexpr int kMarginFromFontPixels = 2;
   std::size_t m_limit;
   bool m_fmtLines = false;
   int m_leftMargin = 0;

@@ -5,10 +5,17 @@
 // tests.
 #include "dlg_seam.h"
 #include "wnd_internal.h"
+#include "wnd_placement.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSpacerItem>
 
 #include <deque>
 
@@ -135,9 +142,30 @@ class AnswerRequired : public QObject {
   }
 };
 
+// Qt sizes a box to its text and buttons; a window manager then cuts a
+// longer caption short, and for some boxes the caption is all they say. The
+// box is made wide enough for the caption in a bold title font, within its
+// screen's width.
+void WidenForCaption(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  QScreen* screen = box.screen() != nullptr ? box.screen() : QGuiApplication::primaryScreen();
+  if (grid == nullptr || screen == nullptr) return;
+  QFont title = QApplication::font();
+  title.setBold(true);
+  const QFontMetrics metrics(title);
+  const int width = placement::CaptionWidth(metrics.horizontalAdvance(box.windowTitle()), metrics.height(),
+                                            screen->availableGeometry().width());
+  const QMargins margins = grid->contentsMargins();
+  const int inside = width - margins.left() - margins.right();
+  if (inside <= 0) return;
+  grid->addItem(new QSpacerItem(inside, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                grid->columnCount());
+}
+
 int PresentWithQt(const MessageBoxRequest& request, const std::function<void(QMessageBox&)>& whenShown) {
   QMessageBox box(IconFor(request.type), wnd::ToQ(request.caption), wnd::ToQ(request.text),
                   ButtonsFor(request.type), dlg::OwnerWidget(request.owner));
+  WidenForCaption(box);
   AnswerRequired answerRequired;
   if (MustBeAnswered(request.type)) box.installEventFilter(&answerRequired);
   const std::function<void()> hook =

@@ -9,9 +9,11 @@
 #include <platform/test_seams.h>
 
 #include <QAbstractPrintDialog>
+#include <QEvent>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRadioButton>
 
 #include <algorithm>
 #include <deque>
@@ -51,6 +53,40 @@ DWORD RangeFlags(QAbstractPrintDialog::PrintRange range) {
   }
 }
 
+// Qt's dialog on this platform keeps a page range (and odd or even pages) to
+// choose without its page-range option, for the print server to pick the
+// pages. Without page numbers its print range holds all pages and the
+// selection only: the rest is out of sight and out of use, and stays so
+// whatever the dialog does with it later.
+class PageChoiceLock : public QObject {
+ public:
+  explicit PageChoiceLock(QPrintDialog& dialog) {
+    if (auto* all = dialog.findChild<QRadioButton*>(QStringLiteral("printAll"))) all->setChecked(true);
+    QWidget* range = dialog.findChild<QWidget*>(QStringLiteral("gbPrintRange"));
+    if (range == nullptr) return;
+    for (QWidget* choice : range->findChildren<QWidget*>()) {
+      const QString name = choice->objectName();
+      if (name == QLatin1String("printAll") || name == QLatin1String("printSelection")) continue;
+      choice->installEventFilter(this);
+      Lock(choice);
+    }
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::ShowToParent) {
+      if (auto* choice = qobject_cast<QWidget*>(watched)) Lock(choice);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  static void Lock(QWidget* choice) {
+    if (choice->isEnabled()) choice->setEnabled(false);
+    if (!choice->isHidden()) choice->hide();
+  }
+};
+
 // Qt's print dialog (or its page setup dialog for setup only), set up from
 // the request. The printer draws at a printer's usual resolution.
 seam::PrintDialogAnswer PresentWithQt(const seam::PrintDialogRequest& request,
@@ -65,10 +101,16 @@ seam::PrintDialogAnswer PresentWithQt(const seam::PrintDialogRequest& request,
     QPrintDialog dialog(printer.get(), dlg::OwnerWidget(request.owner));
     dialog.setOptions(OptionsFor(request.flags));
     dialog.setPrintRange(RangeFor(request.flags));
+    const bool noPageNumbers = (request.flags & PD_NOPAGENUMS) != 0;
+    std::unique_ptr<PageChoiceLock> lock = noPageNumbers ? std::make_unique<PageChoiceLock>(dialog) : nullptr;
     const std::function<void()> hook =
         whenShown ? std::function<void()>([&] { whenShown(dialog); }) : std::function<void()>();
     answer.ok = dlg::RunQtDialog(dialog, request.owner, hook, "a print dialog") == QDialog::Accepted;
     if (answer.ok) answer.range = RangeFlags(dialog.printRange());
+    if (noPageNumbers) {
+      if (answer.range == PD_PAGENUMS) answer.range = PD_ALLPAGES;
+      gdi::PrintEveryPage(*printer);
+    }
   }
   if (!answer.ok) return answer;
   answer.copies = std::clamp(printer->copyCount(), 1, kMaxCopies);

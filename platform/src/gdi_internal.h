@@ -104,5 +104,8 @@ inline constexpr int kPdfDotsPerInch = 600;
 // A Qt printer writing a PDF file on US Letter paper, a quarter inch of
 // margin left and right, none at top and bottom.
 std::unique_ptr<QPrinter> PdfPrinter(const std::string& path, int dotsPerInch);
+// Leaves `printer` told to print every page: no page range, and no job
+// option that would have the print server leave pages out.
+void PrintEveryPage(QPrinter& printer);
 
 }  // namespace gdi

@@ -9,7 +9,10 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPageLayout>
+#include <QPageRanges>
+#include <QPrintEngine>
 #include <QPrinter>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -40,9 +43,24 @@ QFont QtFontOf(const LOGFONTA& spec) {
   return font;
 }
 
+// Qt's print engine keeps the options of the print server's job under this
+// key, as a list of names and values (name, value, name, value, ...).
+constexpr auto kServerJobOptions = static_cast<QPrintEngine::PrintEnginePropertyKey>(0xfe00);
+
+// Job options that have the print server leave pages out.
+bool ChoosesPages(const QString& option) {
+  return option == QLatin1String("page-ranges") || option == QLatin1String("page-set");
+}
+
+QStringList ServerJobOptions(QPrinter& printer) {
+  QPrintEngine* engine = printer.printEngine();
+  return engine != nullptr ? engine->property(kServerJobOptions).toStringList() : QStringList();
+}
+
 class QtPrinterContext final : public gdi::PrinterContext {
  public:
   explicit QtPrinterContext(std::unique_ptr<QPrinter> printer) : m_printer(std::move(printer)) {}
+  QPrinter& Printer() const { return *m_printer; }
   ~QtPrinterContext() override {
     if (m_painter.isActive()) m_painter.end();
   }
@@ -170,6 +188,32 @@ std::unique_ptr<QPrinter> gdi::PdfPrinter(const std::string& path, int dotsPerIn
   printer->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
                                      QMarginsF(kPdfSideMargin, 0, kPdfSideMargin, 0), QPageLayout::Inch));
   return printer;
+}
+
+void gdi::PrintEveryPage(QPrinter& printer) {
+  if (printer.printRange() != QPrinter::Selection) printer.setPrintRange(QPrinter::AllPages);
+  printer.setPageRanges(QPageRanges());
+  const QStringList options = ServerJobOptions(printer);
+  QStringList kept;
+  for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
+    if (!ChoosesPages(options[i])) kept << options[i] << options[i + 1];
+  }
+  if (kept.size() != options.size()) printer.printEngine()->setProperty(kServerJobOptions, kept);
+}
+
+std::string seam::PrinterPageChoice(HDC dc) {
+  const auto* context = dynamic_cast<const QtPrinterContext*>(gdi::LivePrinter(dc));
+  if (context == nullptr) return {};
+  QPrinter& printer = context->Printer();
+  QStringList said;
+  if (printer.printRange() == QPrinter::PageRange) said << QStringLiteral("page range");
+  if (printer.printRange() == QPrinter::CurrentPage) said << QStringLiteral("current page");
+  if (!printer.pageRanges().isEmpty()) said << QStringLiteral("pages ") + printer.pageRanges().toString();
+  const QStringList options = ServerJobOptions(printer);
+  for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
+    if (ChoosesPages(options[i])) said << options[i] + QLatin1Char('=') + options[i + 1];
+  }
+  return said.join(QStringLiteral("; ")).toStdString();
 }
 
 HDC seam::MakePdfDC(const std::string& path, int dotsPerInch) {

@@ -1,7 +1,9 @@
 // Dialog windows from templates, the dialog manager (keys, focus, default
 // processing), modal and modeless dialogs, CDialog and plain dialog
 // procedures.
+#include "font_pitch.h"
 #include "wnd_internal.h"
+#include "wnd_placement.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -74,19 +76,31 @@ void MoveTabFocus(wnd::DialogWindow* dialog, HWND from, bool forward) {
   SelectAllOf(dialog, next);
 }
 
+placement::Box BoxOf(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+// Centred on its owner (or on the owner's screen), and kept inside the
+// available area of that screen, as the dialog manager keeps a dialog
+// inside the work area of its monitor.
 void CenterDialog(wnd::DialogWindow* dialog) {
   QWidget* top = dialog->top;
   if (!top) return;
-  QRect area;
+  QScreen* screen = QGuiApplication::primaryScreen();
+  QRect over;
+  QSize frame(0, 0);  // what a frame adds: unknown before the window is shown, so its owner's
   wnd::DialogWindow* owner = wnd::AsDialog(dialog->parent);
   if (owner && owner->top && owner->top->isVisible()) {
-    area = owner->top->frameGeometry();
-  } else if (QScreen* screen = QGuiApplication::primaryScreen()) {
-    area = screen->availableGeometry();
+    over = owner->top->frameGeometry();
+    frame = over.size() - owner->top->size();
+    if (owner->top->screen()) screen = owner->top->screen();
   }
+  if (!screen) return;
+  const QRect area = screen->availableGeometry();
+  if (over.isEmpty()) over = area;
   if (area.isEmpty()) return;
-  const QSize size = top->size();
-  top->move(area.center().x() - size.width() / 2, area.center().y() - size.height() / 2);
+  const QSize size = top->size() + frame;
+  const placement::Box placed =
+      placement::CentredInside(BoxOf(over), size.width(), size.height(), BoxOf(area));
+  top->move(placed.x, placed.y);
 }
 
 }  // namespace
@@ -243,6 +257,9 @@ DialogWindow* CreateDialogWindow(const DialogTemplate& tmpl, HWND owner, DLGPROC
   const int lettersWidth = metrics.horizontalAdvance(QString::fromLatin1(kLetters, kLetterCount));
   d->baseX = std::max(1, (lettersWidth / (kLetterCount / 2) + 1) / 2);
   d->baseY = std::max(1, metrics.height());
+  // A fixed-pitch face steps the dialog's character width, whole pixels, as
+  // on Windows: the text, the fields and the rulers share one column grid.
+  d->font = fontpitch::AtWholePixelPitch(d->font, d->baseX);
 
   QWidget* ownerWidget = ownerDialog ? ownerDialog->top.data() : nullptr;
   d->top = new DialogWidget(d, ownerWidget);

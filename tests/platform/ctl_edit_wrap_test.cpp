@@ -113,7 +113,7 @@ struct FitCase {
 
 class FitColumnsTest : public testing::TestWithParam<FitCase> {};
 
-TEST_P(FitColumnsTest, GivesUpMarginThenSpacingThenSize) {
+TEST_P(FitColumnsTest, KeepsTheMarginSetsLettersCloserThenTakesASmallerSize) {
   const FitCase& c = GetParam();
   const editwrap::ColumnFit fit =
       editwrap::FitColumns(c.room, 72, c.leftMargin, 12, [](int pixels) { return pixels * 0.5; });
@@ -129,12 +129,42 @@ TEST_P(FitColumnsTest, GivesUpMarginThenSpacingThenSize) {
 INSTANTIATE_TEST_SUITE_P(
     Table, FitColumnsTest,
     testing::Values(FitCase{"roomToSpare", 500, 2, {2, 0, 12}}, FitCase{"exactFit", 434, 2, {2, 0, 12}},
-                    FitCase{"marginGivenUpInPart", 433.5, 2, {1, 0, 12}},
-                    // 5 pixels short: letters 5/64 of a pixel closer.
-                    FitCase{"lettersCloser", 427, 2, {0, -5.0 / 64, 12}},
-                    // 52 pixels short: 47/64 closer, still under 15% of a column.
-                    FitCase{"lettersCloserUpToTheMost", 380, 2, {0, -47.0 / 64, 12}},
+                    // Half a pixel short: the margin stays, the letters go 1/64 closer.
+                    FitCase{"marginKeptLettersCloser", 433.5, 2, {2, -1.0 / 64, 12}},
+                    // 7 pixels short: letters 7/64 of a pixel closer.
+                    FitCase{"lettersCloser", 427, 2, {2, -7.0 / 64, 12}},
+                    // 54 pixels short: 48/64 closer, still under 15% of a column.
+                    FitCase{"lettersCloserUpToTheMost", 380, 2, {2, -48.0 / 64, 12}},
                     // Too far for closer letters: the largest size that fits (8 px: 288).
-                    FitCase{"smallerSize", 300, 2, {0, 0, 8}},
-                    FitCase{"neverBelowTheSmallestSize", 100, 2, {0, 0, editwrap::kSmallestFitPixelSize}}),
+                    FitCase{"smallerSize", 300, 2, {2, 0, 8}},
+                    FitCase{"neverBelowTheSmallestSize", 100, 2, {2, 0, editwrap::kSmallestFitPixelSize}}),
     [](const testing::TestParamInfo<FitCase>& info) { return std::string(info.param.name); });
+
+// The spacing that puts a fixed-pitch face on a whole-pixel pitch, in Qt's
+// 64ths of a pixel.
+struct PitchCase {
+  const char* name;
+  double advance;
+  int pitch;
+  double spacing;
+};
+
+class SpacingForPitchTest : public testing::TestWithParam<PitchCase> {};
+
+TEST_P(SpacingForPitchTest, StepsTheFaceAtTheWholePitch) {
+  const PitchCase& c = GetParam();
+  EXPECT_DOUBLE_EQ(editwrap::SpacingForPitch(c.advance, c.pitch), c.spacing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SpacingForPitchTest,
+                         testing::Values(PitchCase{"alreadyWhole", 7.0, 7, 0.0},
+                                         // Courier's 0.6 em at 12 pixels (96 dpi), as Qt keeps it (461/64).
+                                         PitchCase{"closerAt96Dpi", 461.0 / 64, 7, -13.0 / 64},
+                                         // 12.5 pixels (100 dpi): 7.5 a column, set apart to 8.
+                                         PitchCase{"widerAt100Dpi", 7.5, 8, 0.5},
+                                         // A fraction between steps goes to the nearest step.
+                                         PitchCase{"nearestStep", 7.2, 7, -13.0 / 64},
+                                         PitchCase{"noFace", 0.0, 7, 0.0}, PitchCase{"noPitch", 7.2, 0, 0.0}),
+                         [](const testing::TestParamInfo<PitchCase>& info) {
+                           return std::string(info.param.name);
+                         });

@@ -12,6 +12,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPrintDialog>
+#include <QPrinter>
+#include <QRadioButton>
+#include <QSpinBox>
 
 #include <filesystem>
 
@@ -113,6 +116,76 @@ TEST_F(PrintDialogTest, QtsDialogPrintsToTheChosenPdfFile) {
   ASSERT_TRUE(pdf.read);
   ASSERT_EQ(pdf.pages.size(), 1u);
   EXPECT_NE(pdf.PageText(1).find("PRINTED THROUGH THE DIALOG"), std::string::npos) << pdf.PageText(1);
+}
+
+// Without page numbers the operator cannot choose pages in Qt's dialog, and
+// should the dialog answer with a page range all the same (here set behind
+// its back: pages 2 to 2), the printer is handed none and prints every page.
+TEST_F(PrintDialogTest, WithoutPageNumbersNoPagesCanBeChosenAndTheJobHoldsEveryPage) {
+  const std::string path = (Dir() / "two.pdf").string();
+  bool shown = false;
+  seam::PresentNextPrintDialogWithQt([&](QPrintDialog& print) {
+    shown = true;
+    for (const char* name :
+         {"printRange", "from", "to", "pagesRadioButton", "pagesLineEdit", "pageSetCombo"}) {
+      auto* choice = print.findChild<QWidget*>(QLatin1String(name));
+      ASSERT_NE(choice, nullptr) << name;
+      EXPECT_FALSE(choice->isEnabled()) << name;
+      EXPECT_TRUE(choice->isHidden()) << name;
+      choice->setEnabled(true);  // the dialog's own updates cannot offer it again
+      choice->show();
+      EXPECT_FALSE(choice->isEnabled()) << name;
+      EXPECT_TRUE(choice->isHidden()) << name;
+    }
+    // Of the print range only all pages and the selection are left, and no label of the rest.
+    auto* group = print.findChild<QWidget*>(QStringLiteral("gbPrintRange"));
+    ASSERT_NE(group, nullptr);
+    for (QWidget* child : group->findChildren<QWidget*>()) {
+      const QString name = child->objectName();
+      const bool kept = name == QLatin1String("printAll") || name == QLatin1String("printSelection");
+      if (!kept) {
+        EXPECT_TRUE(child->isHidden()) << name.toStdString();
+      }
+    }
+    EXPECT_TRUE(print.findChild<QRadioButton*>(QStringLiteral("printAll"))->isChecked());
+    auto* range = print.findChild<QRadioButton*>(QStringLiteral("printRange"));
+    auto* from = print.findChild<QSpinBox*>(QStringLiteral("from"));
+    auto* to = print.findChild<QSpinBox*>(QStringLiteral("to"));
+    ASSERT_TRUE(range != nullptr && from != nullptr && to != nullptr);
+    range->setChecked(true);
+    from->setValue(2);
+    to->setValue(2);
+    // A dialog that answers with pages 2 to 2 on its printer all the same.
+    QObject::connect(&print, &QDialog::accepted, [&print] {
+      print.printer()->setPrintRange(QPrinter::PageRange);
+      print.printer()->setFromTo(2, 2);
+    });
+    pelmora_test::PrintToPdfFile(print, path);
+  });
+  CPrintDialog dialog(FALSE, kComposerFlags, nullptr);
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_TRUE(shown);
+  EXPECT_TRUE(dialog.PrintAll());
+  ASSERT_NE(dialog.m_pd.hDC, nullptr);
+  EXPECT_EQ(seam::PrinterPageChoice(dialog.m_pd.hDC), "");
+
+  CDC dc;
+  dc.Attach(dialog.m_pd.hDC);
+  DOCINFOA info{};
+  info.lpszDocName = "two pages";
+  ASSERT_GT(dc.StartDoc(&info), 0);
+  for (const char* text : {"FIRST PAGE", "SECOND PAGE"}) {
+    dc.StartPage();
+    dc.TextOut(300, 300, CString(text));
+    dc.EndPage();
+  }
+  dc.EndDoc();
+  EXPECT_TRUE(dc.DeleteDC());
+  const pelmora_test::PdfPages pdf = pelmora_test::ReadPdf(path);
+  ASSERT_TRUE(pdf.read);
+  ASSERT_EQ(pdf.pages.size(), 2u);
+  EXPECT_NE(pdf.PageText(1).find("FIRST PAGE"), std::string::npos) << pdf.PageText(1);
+  EXPECT_NE(pdf.PageText(2).find("SECOND PAGE"), std::string::npos) << pdf.PageText(2);
 }
 
 TEST_F(PrintDialogTest, CancelInQtsDialogGivesNoContext) {

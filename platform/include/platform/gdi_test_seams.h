@@ -55,6 +55,11 @@ HDC MakeRecordingDC(const PrinterValues& values = {});
 // so at 600 dots per inch the printable area is 4800 x 6600. The file is
 // written when the document ends. Needs the Qt application.
 HDC MakePdfDC(const std::string& path, int dotsPerInch = 600);
+// What a printer context made by the print dialog tells its printer about
+// which pages to print: empty for every page, otherwise each limit ("page
+// range", "pages 2-3", "page-ranges=2-2", a print server's job option).
+// Empty for any other context.
+std::string PrinterPageChoice(HDC dc);
 // Every call recorded on any recording context since the last call, in order.
 std::vector<GdiCall> TakeGdiCalls();
 // Fonts and pens that exist (stock objects excluded): a test checks that a job
