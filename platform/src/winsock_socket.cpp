@@ -925,6 +925,7 @@ void ResetRuntimeSeams() {
   FailNextGethostname(0);
   SetHostName({});
   FailFileWritesAfter(-1);
+  FailGrowthAfter(-1);
 }
 
 }  // namespace seam
