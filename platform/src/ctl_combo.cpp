@@ -57,9 +57,8 @@ void ComboItems::Clear() {
 }
 
 int ComboItems::SortedPlace(const QString& item) const {
-  return SortedPlaceIn(
-      Count(), [this](int i) -> const QString& { return At(i); },
-      [&item](const QString& other) { return CompareNoCase(other, item); });
+  return static_cast<int>(
+      m_items.SortedPlace([&item](const QString& other) { return CompareNoCase(other, item); }));
 }
 
 // ------------------------------------------------------------ ComboWidget
