@@ -8,10 +8,6 @@
 // fresh working directory, so that its memory figures start clean.
 //
 //   startup_bench [--items N[,N...]] [--only queue|servers|composer]
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +20,7 @@
 #include <platform/test_seams.h>
 
 #include "app/pelmora_dlg.h"
+#include "bench/bench_process.h"
 #include "composer/pelmora_editor.h"
 #include "res/pelmora_resources.h"
 #include "res/resource.h"
@@ -37,11 +34,7 @@ struct Options {
   std::string only;
 };
 
-double PeakResidentMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
-}
+using bench::PeakResidentMiB;
 
 // A number that visits 0..n-1 in no order (n a power of two or not).
 unsigned Scattered(unsigned i) { return (i * 2654435761u) ^ (i >> 7); }
@@ -86,24 +79,28 @@ void Print(const char* what, int count, int listed, const Run& run) {
       (run.peakMiB - run.idleMiB) * 1024.0 * 1024.0 / std::max(1, count), listed);
 }
 
-int RunQueue(int count) {
-  WriteLines("Pelmora.INI", count, {"Rovizi", "mail.example", "Default", "K1ABC", "25"}, QueueItem);
+// The main dialog's start with `file` of `count` lines after `head`; the
+// items its list `listed` then holds.
+int RunStart(const char* what, const char* file, int count, const std::vector<std::string>& head,
+             std::string (*line)(int), int (*listed)(CPelmoraDlg&)) {
+  WriteLines(file, count, head, line);
   std::unique_ptr<CPelmoraDlg> dialog;
   const Run run = StartMainDialog(dialog);
-  const int listed = dialog->m_ListQueue.GetCount();
-  Print("(a) start-up, queue of Pelmora.INI", count, listed, run);
+  const int items = listed(*dialog);
+  Print(what, count, items, run);
   dialog->DestroyWindow();
-  return listed == count ? 0 : 1;
+  return items == count ? 0 : 1;
+}
+
+int RunQueue(int count) {
+  return RunStart("(a) start-up, queue of Pelmora.INI", "Pelmora.INI", count,
+                  {"Rovizi", "mail.example", "Default", "K1ABC", "25"}, QueueItem,
+                  [](CPelmoraDlg& dlg) { return dlg.m_ListQueue.GetCount(); });
 }
 
 int RunServers(int count) {
-  WriteLines("servers.ini", count, {}, ServerLine);
-  std::unique_ptr<CPelmoraDlg> dialog;
-  const Run run = StartMainDialog(dialog);
-  const int listed = dialog->m_ComboServer.GetCount();
-  Print("(b) start-up, servers.ini", count, listed, run);
-  dialog->DestroyWindow();
-  return listed == count ? 0 : 1;
+  return RunStart("(b) start-up, servers.ini", "servers.ini", count, {}, ServerLine,
+                  [](CPelmoraDlg& dlg) { return dlg.m_ComboServer.GetCount(); });
 }
 
 int RunComposer(int count) {
@@ -122,28 +119,6 @@ int RunComposer(int count) {
   return listed == count ? 0 : 1;
 }
 
-// Runs one case in a child process with a working directory of its own.
-int InChild(int (*run)(int), int count, const char* name) {
-  std::fflush(stdout);
-  const pid_t child = fork();
-  if (child < 0) return 1;
-  if (child == 0) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("pelmora-startup-bench-" + std::string(name) + "-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
-    const int result = run(count);
-    std::fflush(stdout);
-    std::error_code ignored;
-    std::filesystem::current_path("/", ignored);
-    std::filesystem::remove_all(dir, ignored);
-    _exit(result);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,12 +127,7 @@ int main(int argc, char** argv) {
     const std::string flag = argv[i];
     const std::string value = argv[i + 1];
     if (flag == "--items") {
-      options.counts.clear();
-      for (std::size_t at = 0; at < value.size();) {
-        const std::size_t comma = std::min(value.find(',', at), value.size());
-        options.counts.push_back(std::max(1, std::atoi(value.substr(at, comma - at).c_str())));
-        at = comma + 1;
-      }
+      options.counts = bench::ParseCounts(value);
     } else if (flag == "--only") {
       options.only = value;
     }
@@ -171,7 +141,9 @@ int main(int argc, char** argv) {
   int failures = 0;
   for (const Case& c : cases) {
     if (!options.only.empty() && options.only != c.name) continue;
-    for (const int count : options.counts) failures += InChild(c.run, count, c.name);
+    for (const int count : options.counts) {
+      failures += bench::InChild([&](const std::filesystem::path&) { return c.run(count); }, c.name);
+    }
   }
   return failures == 0 ? 0 : 1;
 }
