@@ -48,6 +48,10 @@ class BlockList {
     const std::size_t block = BlockOf(index);
     return m_blocks[block][static_cast<qsizetype>(index - m_starts[block])];
   }
+  T& operator[](std::size_t index) {
+    const std::size_t block = BlockOf(index);
+    return m_blocks[block][static_cast<qsizetype>(index - m_starts[block])];
+  }
 
   // Allocates what putting one item before `index` (at most size()) needs;
   // throws std::bad_alloc, with the sequence unchanged, when it cannot be

@@ -79,7 +79,8 @@ int ListWidget::RowAt(QPoint point) const {
 }
 
 void ListWidget::Insert(int index, std::string text) {
-  m_rows.insert(m_rows.begin() + index, Entry{std::move(text), false});
+  m_rows.Prepare(static_cast<std::size_t>(index));
+  m_rows.Insert(static_cast<std::size_t>(index), Entry{std::move(text), false});
   if (m_current >= index) ++m_current;
   if (m_anchor >= index) ++m_anchor;
   UpdateScrollRange();
@@ -89,7 +90,7 @@ void ListWidget::Insert(int index, std::string text) {
 
 void ListWidget::Remove(int index) {
   if (m_rows[static_cast<std::size_t>(index)].selected) --m_selectedCount;
-  m_rows.erase(m_rows.begin() + index);
+  m_rows.Erase(static_cast<std::size_t>(index));
   if (m_current > index || m_current >= Count()) --m_current;
   if (m_anchor > index || m_anchor >= Count()) --m_anchor;
   UpdateScrollRange();
@@ -97,7 +98,7 @@ void ListWidget::Remove(int index) {
 }
 
 void ListWidget::Clear() {
-  m_rows.clear();
+  m_rows.Clear();
   m_selectedCount = 0;
   m_current = m_anchor = -1;
   UpdateScrollRange();

@@ -6,7 +6,6 @@
 #include "ctl_items.h"
 #include "ctl_window.h"
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -86,6 +85,7 @@ class ListWidget : public QAbstractScrollArea, public OwnerLink {
 
   int Count() const { return static_cast<int>(m_rows.size()); }
   const std::string& Row(int index) const { return m_rows[static_cast<std::size_t>(index)].text; }
+  // Throws std::bad_alloc, with the list unchanged, without memory for the row.
   void Insert(int index, std::string text);
   void Remove(int index);
   void Clear();
@@ -126,7 +126,7 @@ class ListWidget : public QAbstractScrollArea, public OwnerLink {
 
   Mode m_mode;
   bool m_tabStops;
-  std::deque<Entry> m_rows;  // the queue takes from the front, the log adds at the back
+  BlockList<Entry> m_rows;  // the queue takes from the front, the log adds at the back
   int m_selectedCount = 0;
   int m_current = -1;
   int m_anchor = -1;
