@@ -1,8 +1,5 @@
 #include "app/server_list.h"
 
-#include "textrules/utf8_fit.h"
-
-#include <cstring>
 #include <string>
 
 namespace {
@@ -14,8 +11,7 @@ constexpr int kServerFieldCount = 4;
 bool ParseServerListLine(const char* line, ServerRecord& record) {
   record = ServerRecord{};
   if (line == nullptr) return false;
-  std::array<char, kTextSize>* fields[kServerFieldCount] = {&record.name, &record.address, &record.port,
-                                                            &record.mailbox};
+  ServerField* fields[kServerFieldCount] = {&record.name, &record.address, &record.port, &record.mailbox};
   int field = 0;
   std::string token;
   for (const char* p = line; *p != '\0' && field < kServerFieldCount; ++p) {
@@ -23,11 +19,11 @@ bool ParseServerListLine(const char* line, ServerRecord& record) {
       token.push_back(*p);
       continue;
     }
-    CopyFitted(*fields[field], token);
+    *fields[field] = token;
     ++field;
     token.clear();
   }
   // A token without its closing semicolon is lost.
-  if (record.mailbox[0] == '\0') record.mailbox = record.name;
-  return record.name[0] != '\0';
+  if (record.mailbox.empty()) record.mailbox = record.name;
+  return !record.name.empty();
 }

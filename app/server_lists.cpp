@@ -1,8 +1,10 @@
 // The server lists and the choice of a server.
 #include "app/pelmora_dlg.h"
 #include "app/server_list.h"
+#include "textrules/utf8_fit.h"
 
 #include <platform/crt.h>
+#include <platform/try_grow.h>
 
 #include <array>
 #include <cstdio>
@@ -23,9 +25,24 @@ int CPelmoraDlg::LoadServerList(const char* path) {
     return 0;
   }
   std::array<char, kServerListReadSize> line{};
-  ServerRecord record;
+  std::size_t stored = 0;
   while (win::fgets(line.data(), kServerListReadSize, file) != nullptr) {
-    if (ParseServerListLine(line.data(), record)) m_servers.push_back(record);
+    bool full = false;
+    const bool room = win::TryGrow([&] {
+      ServerRecord record;
+      if (!ParseServerListLine(line.data(), record)) return;
+      full = m_servers.size() >= kMaxServerRecords;
+      if (full) return;
+      m_servers.push_back(std::move(record));
+      ++stored;
+    });
+    if (!room || full) {
+      // The records read so far are kept; the rest of the file is left out.
+      char message[kTextSize];
+      std::snprintf(message, sizeof message, kServerListCutFormat, path, stored + 1);
+      WriteLog(message);
+      break;
+    }
   }
   win::fclose(file);
   return 0;
@@ -36,7 +53,7 @@ void CPelmoraDlg::OnCbnSelchangeServer() {
   std::array<char, kTextSize> mailbox{};
   if (index >= 0 && static_cast<std::size_t>(index) < m_servers.size()) {
     const ServerRecord& record = m_servers[static_cast<std::size_t>(index)];
-    mailbox = record.mailbox;
+    CopyFitted(mailbox, record.mailbox.data());
     m_ComboPort.SetWindowText(record.port.data());
     m_ComboAddress.SetWindowText(record.address.data());
   } else {

@@ -1,14 +1,17 @@
 // One server-list entry.
 #pragma once
 
-#include <array>
-
+#include "textrules/bounded_text.h"
 #include "textrules/text_size.h"
 
-// One server-list entry: four NUL-terminated 256-byte fields.
+// A field of a server-list entry: at most 255 characters.
+using ServerField = BoundedText<kMaxTextLength>;
+
+// One server-list entry: four texts of at most 255 characters each, each
+// taking memory for its own length only.
 struct ServerRecord {
-  std::array<char, kTextSize> name{};
-  std::array<char, kTextSize> address{};
-  std::array<char, kTextSize> port{};
-  std::array<char, kTextSize> mailbox{};
+  ServerField name;
+  ServerField address;
+  ServerField port;
+  ServerField mailbox;
 };

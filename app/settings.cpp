@@ -8,6 +8,7 @@
 #include <platform/crt.h>
 
 #include <array>
+#include <cstdio>
 
 namespace {
 
@@ -30,9 +31,15 @@ int CPelmoraDlg::LoadSettings() {
     if (!more) break;
     field->SetWindowText(value.data());
   }
-  // Every further line is one queue item, empty lines included.
+  // Every further line is one queue item, empty lines included. A queue
+  // the list cannot hold is cut: the items read so far stay.
   while (more && ReadSettingsValue(readChunk, value)) {
-    m_ListQueue.AddString(value.data());
+    if (m_ListQueue.AddString(value.data()) < 0) {
+      char message[kTextSize];
+      std::snprintf(message, sizeof message, kQueueCutFormat, kSettingsFileName, m_ListQueue.GetCount() + 1);
+      WriteLog(message);
+      break;
+    }
   }
   win::fclose(file);
   return 0;

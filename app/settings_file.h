@@ -11,6 +11,9 @@
 
 inline constexpr char kSettingsFileName[] = "Pelmora.INI";
 inline constexpr int kSettingsFieldCount = 5;
+// The log line of a queue the list cannot hold whole: the file and the
+// number of the first queue item left out.
+inline constexpr char kQueueCutFormat[] = "Queue of \"%s\" cut at item %d";
 // One read holds a value of 255 characters with its LF and the NUL, so such
 // a line is read whole and the lines after it keep their places.
 inline constexpr int kSettingsReadSize = kTextSize + 1;

@@ -7,10 +7,6 @@
 //
 //   smtp_bench [--files N[,N...]] [--file-size BYTES] [--large-mib N]
 //              [--only files|large] [--host ADDRESS] [--port PORT]
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -26,6 +22,7 @@
 #include <platform/test_seams.h>
 
 #include "app/pelmora_dlg.h"
+#include "bench/bench_process.h"
 #include "res/pelmora_resources.h"
 #include "res/resource.h"
 #include "support/scripted_smtp_server.h"
@@ -44,11 +41,7 @@ struct Options {
   std::string only;
 };
 
-double PeakResidentMiB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // ru_maxrss is in KiB
-}
+using bench::PeakResidentMiB;
 
 // A text of CR LF lines, `size` bytes long.
 std::string MessageText(std::size_t size, int number) {
@@ -184,27 +177,9 @@ int RunLarge(const Options& options, const std::filesystem::path& dir) {
   return received > bytes * 9 / 10 ? 0 : 1;
 }
 
-// Runs one case in a child process with a working directory of its own.
 int InChild(int (*run)(const Options&, const std::filesystem::path&), const Options& options,
             const char* name) {
-  std::fflush(stdout);
-  const pid_t child = fork();
-  if (child < 0) return 1;
-  if (child == 0) {
-    const auto dir = std::filesystem::temp_directory_path() /
-                     ("pelmora-bench-" + std::string(name) + "-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    std::filesystem::current_path(dir);
-    const int result = run(options, dir);
-    std::fflush(stdout);
-    std::error_code ignored;
-    std::filesystem::current_path("/", ignored);
-    std::filesystem::remove_all(dir, ignored);
-    _exit(result);
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+  return bench::InChild([&](const std::filesystem::path& dir) { return run(options, dir); }, name);
 }
 
 }  // namespace
@@ -215,12 +190,7 @@ int main(int argc, char** argv) {
     const std::string flag = argv[i];
     const std::string value = argv[i + 1];
     if (flag == "--files") {
-      options.fileCounts.clear();
-      for (std::size_t at = 0; at < value.size();) {
-        const std::size_t comma = std::min(value.find(',', at), value.size());
-        options.fileCounts.push_back(std::max(1, std::atoi(value.substr(at, comma - at).c_str())));
-        at = comma + 1;
-      }
+      options.fileCounts = bench::ParseCounts(value);
     } else if (flag == "--host")
       options.host = value;
     else if (flag == "--port")

@@ -25,25 +25,72 @@ DefaultRecipients DefaultRecipientsFor(std::string_view serverText) {
   return result;
 }
 
+namespace {
+
+// Bytes past a cut that decide it: a UTF-8 character of four bytes that
+// starts before the limit ends at most three bytes after it.
+constexpr std::size_t kCutLookahead = 3;
+
+}  // namespace
+
+bool EditorSettingsValues::GiveValue(std::string_view bytes, const Take& take) {
+  std::array<char, kTextSize> value{};
+  CopyFitted(value, bytes);
+  TrimAtLineEnd(value.data());
+  return take(std::string(value.data()));
+}
+
+bool EditorSettingsValues::GiveLead(const Take& take) {
+  // A line of exactly 255 bytes is one value; only longer lines split, each
+  // value as long as fits without cutting a UTF-8 character.
+  std::size_t given = 0;
+  while (m_line.size() - given >= kMaxTextLength + kCutLookahead) {
+    const std::string_view rest = std::string_view(m_line).substr(given);
+    std::size_t cut = Utf8FitLength(rest, kMaxTextLength);
+    if (cut == 0) cut = kMaxTextLength;
+    if (!GiveValue(rest.substr(0, cut), take)) return false;
+    given += cut;
+  }
+  m_line.erase(0, given);
+  return true;
+}
+
+bool EditorSettingsValues::Feed(std::string_view piece, const Take& take) {
+  while (!piece.empty()) {
+    const std::size_t lf = piece.find('\n');
+    m_line.append(piece.substr(0, lf));
+    m_lineStarted = true;
+    if (!GiveLead(take)) return false;
+    if (lf == std::string_view::npos) return true;
+    piece.remove_prefix(lf + 1);
+    // The line's end: what is left of it, at least one value.
+    std::string_view rest = m_line;
+    do {
+      std::size_t cut = Utf8FitLength(rest, kMaxTextLength);
+      if (cut == 0) cut = std::min<std::size_t>(rest.size(), kMaxTextLength);
+      if (!GiveValue(rest.substr(0, cut), take)) return false;
+      rest.remove_prefix(cut);
+    } while (!rest.empty());
+    m_line.clear();
+    m_lineStarted = false;
+  }
+  return true;
+}
+
+bool EditorSettingsValues::Finish(const Take& take) {
+  if (!m_lineStarted) return true;
+  return Feed("\n", take);
+}
+
 EditorSettings ParseEditorSettings(std::string_view text) {
   std::vector<std::string> values;
-  std::size_t lineStart = 0;
-  while (lineStart < text.size()) {
-    const std::size_t lf = text.find('\n', lineStart);
-    const std::size_t lineEnd = lf == std::string_view::npos ? text.size() : lf;
-    std::string_view rest = text.substr(lineStart, lineEnd - lineStart);
-    // A line of exactly 255 bytes is one value; only longer lines split.
-    do {
-      std::size_t take = Utf8FitLength(rest, kMaxTextLength);
-      if (take == 0) take = std::min<std::size_t>(rest.size(), kMaxTextLength);
-      std::array<char, kTextSize> value{};
-      CopyFitted(value, rest.substr(0, take));
-      TrimAtLineEnd(value.data());
-      values.emplace_back(value.data());
-      rest.remove_prefix(take);
-    } while (!rest.empty());
-    lineStart = lf == std::string_view::npos ? text.size() : lf + 1;
-  }
+  EditorSettingsValues reader;
+  const auto keep = [&values](std::string value) {
+    values.push_back(std::move(value));
+    return true;
+  };
+  reader.Feed(text, keep);
+  reader.Finish(keep);
 
   EditorSettings settings;
   std::optional<std::string>* fields[] = {&settings.from, &settings.to, &settings.subject};

@@ -5,6 +5,7 @@
 #include "textrules/text_size.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,13 +39,37 @@ DefaultRecipients DefaultRecipientsFor(std::string_view serverText);
 // at most 255 bytes (whole UTF-8 characters), the rest counting as further
 // lines; a NUL byte ends its value, not its line. `text` is the file as a
 // text-mode stream reads it (LF line ends).
+struct EditorSettings;
+EditorSettings ParseEditorSettings(std::string_view text);
+
+// The same values of Vantrel.INI, one at a time as its text arrives in
+// pieces, so that reading the file holds no more than a line's worth of it.
+class EditorSettingsValues {
+ public:
+  // Hands `take` each value the text so far completes, in file order; stops
+  // and gives false as soon as `take` gives false.
+  using Take = std::function<bool(std::string value)>;
+  bool Feed(std::string_view piece, const Take& take);
+  // The end of the text: the value of a last line without its line end.
+  bool Finish(const Take& take);
+
+ private:
+  bool GiveLead(const Take& take);  // the values the line so far fixes
+  bool GiveValue(std::string_view bytes, const Take& take);
+  std::string m_line;  // the part of the current line not yet given
+  bool m_lineStarted = false;
+};
+
+// The log line of a TO list the combo box cannot hold whole: the file and
+// the number of the first list line left out.
+inline constexpr char kToListCutFormat[] = "TO list of \"%s\" cut at item %zu";
+
 struct EditorSettings {
   std::optional<std::string> from;
   std::optional<std::string> to;
   std::optional<std::string> subject;
   std::vector<std::string> items;
 };
-EditorSettings ParseEditorSettings(std::string_view text);
 
 // The lines of Vantrel.INI, each without its line end: FROM, TO, SUBJECT,
 // the TO list items in list order, and the TO text once more when the list

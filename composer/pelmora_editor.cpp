@@ -8,8 +8,10 @@
 #include "res/resource.h"
 
 #include <platform/crt.h>
+#include <platform/try_grow.h>
 
 #include <array>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -34,16 +36,6 @@ Text ReadText(const CWnd& window) {
 Text MainMailFrom() {
   if (g_mainDlg == nullptr) return Text{};
   return ReadText(g_mainDlg->m_EditMailFrom);
-}
-
-// The whole text of the file as a text-mode stream gives it, NUL bytes
-// included: a NUL ends the value it stands in, never its line.
-std::string ReadWhole(win::FILE* file) {
-  std::string text;
-  std::array<char, kSettingsReadChunk> chunk{};
-  std::size_t got = 0;
-  while ((got = win::fread(chunk.data(), 1, chunk.size(), file)) > 0) text.append(chunk.data(), got);
-  return text;
 }
 
 }  // namespace
@@ -115,13 +107,38 @@ int PelmoraEditor::LoadEditorSettings() {
     for (const std::string& item : defaults.items) m_ComboComposeTo.AddString(item.c_str());
     return 0;
   }
-  const EditorSettings settings = ParseEditorSettings(ReadWhole(file));
+  // The values in file order: FROM, TO and SUBJECT when their lines are
+  // there, then the TO list. The file is read a piece at a time (NUL bytes
+  // included: a NUL ends the value it stands in, never its line), and a TO
+  // list the combo box cannot hold is cut, the items read so far kept.
+  std::array<CWnd*, 3> fields = {&m_EditComposeFrom, &m_ComboComposeTo, &m_EditComposeSubject};
+  std::size_t fieldsSet = 0;
+  std::size_t items = 0;
+  bool cut = false;
+  const EditorSettingsValues::Take take = [&](std::string value) {
+    if (fieldsSet < fields.size()) {
+      fields[fieldsSet++]->SetWindowText(value.c_str());  // the TO field's text only, not its list
+      return true;
+    }
+    // Empty lines are empty items.
+    cut = m_ComboComposeTo.AddString(value.c_str()) < 0;
+    if (!cut) ++items;
+    return !cut;
+  };
+  EditorSettingsValues values;
+  std::array<char, kSettingsReadChunk> chunk{};
+  std::size_t got = 0;
+  bool more = true;
+  while (more && (got = win::fread(chunk.data(), 1, chunk.size(), file)) > 0) {
+    more = values.Feed(std::string_view(chunk.data(), got), take);
+  }
+  if (more) values.Finish(take);
   win::fclose(file);
-  if (settings.from) m_EditComposeFrom.SetWindowText(settings.from->c_str());
-  if (settings.to) m_ComboComposeTo.SetWindowText(settings.to->c_str());
-  if (settings.subject) m_EditComposeSubject.SetWindowText(settings.subject->c_str());
-  // Empty lines are empty items.
-  for (const std::string& item : settings.items) m_ComboComposeTo.AddString(item.c_str());
+  if (cut && g_mainDlg != nullptr) {
+    char message[kTextSize];
+    std::snprintf(message, sizeof message, kToListCutFormat, kEditorSettingsFileName, items + 1);
+    g_mainDlg->WriteLog(message);
+  }
   return 0;
 }
 
@@ -130,20 +147,26 @@ void PelmoraEditor::OnClose() {
   const Text from = ReadText(m_EditComposeFrom);
   const Text to = ReadText(m_ComboComposeTo);
   const Text subject = ReadText(m_EditComposeSubject);
-  std::vector<std::string> items;
-  const int count = m_ComboComposeTo.GetCount();
-  for (int i = 0; i < count; ++i) {
-    Text item{};
-    GetComboItem(m_ComboComposeTo, i, item);
-    items.emplace_back(item.data());
-  }
   const bool toListed = m_ComboComposeTo.FindStringExact(-1, ReadText(m_ComboComposeTo).data()) != CB_ERR;
-  const std::vector<std::string> lines =
-      EditorSettingsLines(from.data(), to.data(), subject.data(), items, toListed);
+  std::vector<std::string> lines;
+  // Without memory for the lines nothing is written, as when the file
+  // cannot be opened.
+  const bool gathered = win::TryGrow([&] {
+    std::vector<std::string> items;
+    const int count = m_ComboComposeTo.GetCount();
+    items.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      Text item{};
+      GetComboItem(m_ComboComposeTo, i, item);
+      items.emplace_back(item.data());
+    }
+    lines = EditorSettingsLines(from.data(), to.data(), subject.data(), items, toListed);
+  });
 
   // A file that cannot be written is not reported; it is replaced whole or
   // not at all, so a failed save leaves the old values for the next composer.
-  if (win::FILE* file = win::fopen_replace(kEditorSettingsFileName, "w")) {
+  win::FILE* file = gathered ? win::fopen_replace(kEditorSettingsFileName, "w") : nullptr;
+  if (file != nullptr) {
     for (const std::string& line : lines) win::fprintf(file, "%s\n", line.c_str());
     win::fclose(file);
   }

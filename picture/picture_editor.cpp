@@ -47,12 +47,14 @@ void ListAutoStartFolder(HWND dialog) {
   win::WIN32_FIND_DATAA entry{};
   win::HANDLE find = win::FindFirstFileA(pattern.data(), &entry);
   if (find == win::INVALID_HANDLE_VALUE) return;
+  // A folder of more names than the list can hold lists those found first.
+  bool listed = true;
   do {
     if (entry.cFileName[0] != '.') {
-      SendDlgItemMessageA(dialog, IDC_PICTURE_FILE_NAME, CB_ADDSTRING, 0,
-                          reinterpret_cast<LPARAM>(entry.cFileName));
+      listed = SendDlgItemMessageA(dialog, IDC_PICTURE_FILE_NAME, CB_ADDSTRING, 0,
+                                   reinterpret_cast<LPARAM>(entry.cFileName)) >= 0;
     }
-  } while (win::FindNextFileA(find, &entry));
+  } while (listed && win::FindNextFileA(find, &entry));
   win::FindClose(find);
 }
 

@@ -3,6 +3,7 @@
 // first, then by name without regard to letter case), and hands them out one
 // by one. Search handles are numbers that are never handed out twice.
 #include "platform/crt.h"
+#include "platform/try_grow.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -213,8 +214,13 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data) {
   const std::vector<Token> tokens = Tokenize(namePattern);
   Search search;
   const int folderFd = ::dirfd(dir);
-  while (const dirent* ent = ::readdir(dir)) {
-    if (Matches(tokens, ent->d_name)) search.entries.push_back(Describe(folderFd, ent->d_name));
+  // Without memory for more entries the search gives those found so far.
+  bool room = true;
+  while (room) {
+    const dirent* ent = ::readdir(dir);
+    if (ent == nullptr) break;
+    if (!Matches(tokens, ent->d_name)) continue;
+    room = TryGrow([&] { search.entries.push_back(Describe(folderFd, ent->d_name)); });
   }
   ::closedir(dir);
   if (search.entries.empty()) return Fail(ERROR_FILE_NOT_FOUND);

@@ -3,8 +3,11 @@
 // letter case, CBS_UPPERCASE upper-cases the list and the field.
 #include "ctl_widgets.h"
 
+#include <platform/try_grow.h>
+
 #include <QAbstractItemView>
 #include <QKeyEvent>
+#include <QListView>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -15,11 +18,48 @@ namespace ctl {
 namespace {
 
 constexpr std::size_t kComboLargestLimit = 0x7FFFFFFE;
+// InsertItem's index for an item that goes to its sorted place.
+constexpr int kSortedPlace = -1;
 
 std::int32_t AsInt(std::uintptr_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 int AsShort(WORD v) { return static_cast<std::int16_t>(v); }
 
 }  // namespace
+
+// ------------------------------------------------------------ ComboItems
+
+int ComboItems::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : Count(); }
+
+QVariant ComboItems::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= Count()) return {};
+  if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
+  return At(index.row());
+}
+
+void ComboItems::Prepare(int index) { m_items.Prepare(static_cast<std::size_t>(index)); }
+
+void ComboItems::Insert(int index, QString item) {
+  beginInsertRows(QModelIndex(), index, index);
+  m_items.Insert(static_cast<std::size_t>(index), std::move(item));
+  endInsertRows();
+}
+
+void ComboItems::Remove(int index) {
+  beginRemoveRows(QModelIndex(), index, index);
+  m_items.Erase(static_cast<std::size_t>(index));
+  endRemoveRows();
+}
+
+void ComboItems::Clear() {
+  beginResetModel();
+  m_items.Clear();
+  endResetModel();
+}
+
+int ComboItems::SortedPlace(const QString& item) const {
+  return static_cast<int>(
+      m_items.SortedPlace([&item](const QString& other) { return CompareNoCase(other, item); }));
+}
 
 // ------------------------------------------------------------ ComboWidget
 
@@ -45,6 +85,12 @@ void ComboWidget::wheelEvent(QWheelEvent* event) {
 ComboBoxWindow::ComboBoxWindow(HWND dialog, QWidget* parent, const DialogItemTemplate& item, int)
     : ControlWindow(dialog, item), m_combo(new ComboWidget(parent)), m_limit(kComboLargestLimit) {
   Adopt(m_combo, m_combo);
+  // The list keeps its own items; neither the box nor its drop-down measures
+  // every item, so a long list costs only the rows on screen.
+  m_items = new ComboItems(m_combo);
+  m_combo->setModel(m_items);
+  m_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  if (auto* list = qobject_cast<QListView*>(m_combo->view())) list->setUniformItemSizes(true);
   if (Editable()) {
     m_edit = new LineEdit(m_combo, false);
     m_combo->setLineEdit(m_edit);
@@ -78,27 +124,34 @@ void ComboBoxWindow::SetText(const std::string& text) {
   if (found >= 0) m_combo->setCurrentIndex(found);
 }
 
-int ComboBoxWindow::Count() const { return m_combo->count(); }
+int ComboBoxWindow::Count() const { return m_items->Count(); }
 
 std::string ComboBoxWindow::ItemText(int index) const {
-  const QByteArray bytes = m_combo->itemData(index, kItemBytesRole).toByteArray();
-  return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+  if (index < 0 || index >= Count()) return {};
+  return FromQ(m_items->At(index));
 }
 
 int ComboBoxWindow::CurrentIndex() const { return m_combo->currentIndex(); }
 
 int ComboBoxWindow::InsertItem(int index, const std::string& given) {
-  const std::string text = (Case() == CaseRule::Keep) ? given : FromQ(ApplyCase(ToQ(given), Case()));
+  if (static_cast<std::size_t>(Count()) >= kMaxListItems) return CB_ERRSPACE;
+  QString item;
+  int at = index;
+  const bool room = win::TryGrow([&] {
+    item = ApplyCase(ToQ(given), Case());
+    if (at < 0) at = m_items->SortedPlace(item);
+    m_items->Prepare(at);
+  });
+  if (!room) return CB_ERRSPACE;
   const bool wasEmpty = Count() == 0;
   const QString kept = m_edit != nullptr ? m_edit->text() : QString();
-  m_combo->insertItem(index, ToQ(text));
-  m_combo->setItemData(index, QByteArray(text.data(), static_cast<qsizetype>(text.size())), kItemBytesRole);
+  m_items->Insert(at, std::move(item));
   if (wasEmpty && m_combo->currentIndex() != -1) {
     // Qt selects the first item of an empty list; a combo box does not.
     m_combo->setCurrentIndex(-1);
     if (m_edit != nullptr) m_edit->setText(kept);
   }
-  return index;
+  return at;
 }
 
 int ComboBoxWindow::FindExact(int startAfter, const std::string& text, bool prefix) const {
@@ -108,7 +161,7 @@ int ComboBoxWindow::FindExact(int startAfter, const std::string& text, bool pref
   const QString wanted = ToQ(text);
   for (int step = 1; step <= count; ++step) {
     const int i = (start + step) % count;
-    const QString item = ToQ(ItemText(i));
+    const QString& item = m_items->At(i);
     const bool match =
         prefix ? item.startsWith(wanted, Qt::CaseInsensitive) : CompareNoCase(item, wanted) == 0;
     if (match) return i;
@@ -140,16 +193,8 @@ LRESULT ComboBoxWindow::ClassProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (m_edit == nullptr && FindExact(-1, textArg(), false) < 0) return CB_ERR;
       SetText(textArg());
       return TRUE;
-    case CB_ADDSTRING: {
-      const std::string text = textArg();
-      int at = count;
-      if (style & CBS_SORT) {
-        const QString q = ApplyCase(ToQ(text), Case());
-        at = 0;
-        while (at < count && CompareNoCase(ToQ(ItemText(at)), q) <= 0) ++at;
-      }
-      return InsertItem(at, text);
-    }
+    case CB_ADDSTRING:
+      return InsertItem((style & CBS_SORT) ? kSortedPlace : count, textArg());
     case CB_INSERTSTRING:
       if (index < -1 || index > count) return CB_ERR;
       return InsertItem(index == -1 ? count : index, textArg());
@@ -157,13 +202,13 @@ LRESULT ComboBoxWindow::ClassProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       if (!valid(index)) return CB_ERR;
       const QString kept = m_edit != nullptr ? m_edit->text() : QString();
       const bool wasCurrent = index == CurrentIndex();
-      m_combo->removeItem(index);
+      m_items->Remove(index);
       if (wasCurrent) m_combo->setCurrentIndex(-1);
       if (m_edit != nullptr) m_edit->setText(kept);  // the field keeps its text
       return Count();
     }
     case CB_RESETCONTENT:
-      m_combo->clear();
+      m_items->Clear();
       if (m_edit != nullptr) m_edit->clear();
       return CB_OKAY;
     case CB_GETCOUNT:

@@ -2,6 +2,8 @@
 // only with LBS_SORT), notifications with LBS_NOTIFY.
 #include "ctl_widgets.h"
 
+#include <platform/try_grow.h>
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,6 +20,7 @@ namespace {
 constexpr int kListTabColumns = 8;  // default tab stops: 32 dialog units, 8 average characters
 constexpr int kRowPadding = 2;      // pixels between two rows' text
 constexpr int kTextIndent = 2;      // pixels from the left edge to the text
+constexpr int kSortedPlace = -1;    // InsertItem's index for an item that goes to its sorted place
 
 std::int32_t AsInt(std::uintptr_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 
@@ -76,7 +79,8 @@ int ListWidget::RowAt(QPoint point) const {
 }
 
 void ListWidget::Insert(int index, std::string text) {
-  m_rows.insert(m_rows.begin() + index, Entry{std::move(text), false});
+  m_rows.Prepare(static_cast<std::size_t>(index));
+  m_rows.Insert(static_cast<std::size_t>(index), Entry{std::move(text), false});
   if (m_current >= index) ++m_current;
   if (m_anchor >= index) ++m_anchor;
   UpdateScrollRange();
@@ -86,7 +90,7 @@ void ListWidget::Insert(int index, std::string text) {
 
 void ListWidget::Remove(int index) {
   if (m_rows[static_cast<std::size_t>(index)].selected) --m_selectedCount;
-  m_rows.erase(m_rows.begin() + index);
+  m_rows.Erase(static_cast<std::size_t>(index));
   if (m_current > index || m_current >= Count()) --m_current;
   if (m_anchor > index || m_anchor >= Count()) --m_anchor;
   UpdateScrollRange();
@@ -94,7 +98,7 @@ void ListWidget::Remove(int index) {
 }
 
 void ListWidget::Clear() {
-  m_rows.clear();
+  m_rows.Clear();
   m_selectedCount = 0;
   m_current = m_anchor = -1;
   UpdateScrollRange();
@@ -345,8 +349,18 @@ int ListBoxWindow::CaretRow() const {
 }
 
 int ListBoxWindow::InsertItem(int index, const std::string& text) {
-  m_list->Insert(index, text);
-  return index;
+  if (static_cast<std::size_t>(Count()) >= kMaxListItems) return LB_ERRSPACE;
+  int at = index;
+  const bool room = win::TryGrow([&] {
+    if (at == kSortedPlace) {
+      const QString item = ToQ(text);
+      at = SortedPlaceIn(
+          Count(), [this](int i) { return ToQ(m_list->Row(i)); },
+          [&item](const QString& other) { return CompareNoCase(other, item); });
+    }
+    m_list->Insert(at, text);
+  });
+  return room ? at : LB_ERRSPACE;
 }
 
 void ListBoxWindow::UserSelect(int index, bool add) {
@@ -378,16 +392,9 @@ LRESULT ListBoxWindow::ClassProc(UINT msg, WPARAM wParam, LPARAM lParam) {
   const std::int32_t index = AsInt(wParam);
   const auto valid = [count](std::int32_t i) { return i >= 0 && i < count; };
   switch (msg) {
-    case LB_ADDSTRING: {
-      const std::string text = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
-      int at = count;
-      if (style & LBS_SORT) {
-        const QString q = ToQ(text);
-        at = 0;
-        while (at < count && CompareNoCase(ToQ(ItemText(at)), q) <= 0) ++at;
-      }
-      return InsertItem(at, text);
-    }
+    case LB_ADDSTRING:
+      return InsertItem((style & LBS_SORT) ? kSortedPlace : count,
+                        lParam != 0 ? reinterpret_cast<const char*>(lParam) : "");
     case LB_INSERTSTRING: {
       if (index < -1 || index > count) return LB_ERR;
       return InsertItem(index == -1 ? count : index,

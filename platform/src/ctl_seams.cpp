@@ -2,6 +2,7 @@
 #include <platform/test_seams.h>
 #include <platform/wnd.h>
 
+#include "ctl_items.h"
 #include "ctl_window.h"
 
 #include <QClipboard>
@@ -67,6 +68,8 @@ bool ControlReadOnly(HWND dialog, int id) {
   auto* edit = dynamic_cast<ctl::EditWindow*>(Control(dialog, id));
   return edit != nullptr && edit->ReadOnly();
 }
+
+long long SortedListComparisons() { return ctl::g_sortComparisons; }
 
 std::vector<std::string> ListItems(HWND dialog, int id) {
   std::vector<std::string> items;

@@ -3,12 +3,13 @@
 // the control's styles and report operator input to their window.
 #pragma once
 
+#include "ctl_items.h"
 #include "ctl_window.h"
 
-#include <deque>
 #include <string>
 #include <vector>
 
+#include <QAbstractListModel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QAbstractScrollArea>
@@ -84,6 +85,7 @@ class ListWidget : public QAbstractScrollArea, public OwnerLink {
 
   int Count() const { return static_cast<int>(m_rows.size()); }
   const std::string& Row(int index) const { return m_rows[static_cast<std::size_t>(index)].text; }
+  // Throws std::bad_alloc, with the list unchanged, without memory for the row.
   void Insert(int index, std::string text);
   void Remove(int index);
   void Clear();
@@ -124,10 +126,36 @@ class ListWidget : public QAbstractScrollArea, public OwnerLink {
 
   Mode m_mode;
   bool m_tabStops;
-  std::deque<Entry> m_rows;  // the queue takes from the front, the log adds at the back
+  BlockList<Entry> m_rows;  // the queue takes from the front, the log adds at the back
   int m_selectedCount = 0;
   int m_current = -1;
   int m_anchor = -1;
+};
+
+// The list of a combo box: its items as the list shows and compares them
+// (UTF-16, letter case already applied), each read back as the very bytes
+// the program gave. A sorted list finds an item's place by binary search.
+class ComboItems : public QAbstractListModel {
+ public:
+  explicit ComboItems(QObject* parent) : QAbstractListModel(parent) {}
+  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+  int Count() const { return static_cast<int>(m_items.size()); }
+  const QString& At(int index) const { return m_items[static_cast<std::size_t>(index)]; }
+  // Allocates what putting an item before `index` (0..Count()) needs;
+  // throws std::bad_alloc, with the list unchanged, when it cannot be had.
+  void Prepare(int index);
+  // Puts `item` before item `index`, after Prepare(index).
+  void Insert(int index, QString item);
+  void Remove(int index);
+  void Clear();
+  // Where a sorted list puts `item`: after every item that is not greater
+  // (letter case ignored), so equal items keep the order they came in.
+  int SortedPlace(const QString& item) const;
+
+ private:
+  BlockList<QString> m_items;
 };
 
 class ComboWidget : public QComboBox, public OwnerLink {
@@ -145,8 +173,5 @@ bool IsDialogManagerKey(const QKeyEvent* event);
 
 // Types `text` into a line edit as key presses, over its whole text.
 void TypeInto(QLineEdit* edit, const std::string& text);
-
-// The byte data of list items: the exact text the program gave.
-inline constexpr int kItemBytesRole = Qt::UserRole + 1;
 
 }  // namespace ctl

@@ -31,6 +31,7 @@ class LineEdit;
 class TextEdit;
 class ListWidget;
 class ComboWidget;
+class ComboItems;
 
 // A control's widget points back to its window while the window lives.
 struct OwnerLink {
@@ -260,6 +261,8 @@ class ListBoxWindow : public ControlWindow {
   void AfterOperatorInput(const std::vector<int>& selectedBefore, int currentBefore);
 
  private:
+  // Puts `text` before item `index`, or at its sorted place for index -1;
+  // the index it got, or LB_ERRSPACE when the list cannot take it.
   int InsertItem(int index, const std::string& text);
   ListWidget* m_list;
   std::string m_text;
@@ -286,9 +289,12 @@ class ComboBoxWindow : public ControlWindow {
   ComboWidget* Combo() const { return m_combo; }
 
  private:
+  // Puts `text` before item `index`, or at its sorted place for index -1;
+  // the index it got, or CB_ERRSPACE when the list cannot take it.
   int InsertItem(int index, const std::string& text);
   int FindExact(int startAfter, const std::string& text, bool prefix) const;
   ComboWidget* m_combo;
+  ComboItems* m_items;         // owned by m_combo
   LineEdit* m_edit = nullptr;  // the edit field of a drop-down combo
   class TextRule* m_rule = nullptr;
   std::size_t m_limit;

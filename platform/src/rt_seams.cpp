@@ -9,6 +9,7 @@ void ResetRuntimeSeams() {
   ResetLocalOffset();
   FailFileWritesAfter(-1);
   ResetSocketSeams();
+  FailGrowthAfter(-1);
 }
 
 }  // namespace seam

@@ -118,6 +118,77 @@ INSTANTIATE_TEST_SUITE_P(
                                 {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The values of a text as the reader hands them, fed in pieces of `piece` bytes.
+Lines ValuesInPieces(std::string_view text, std::size_t piece) {
+  Lines values;
+  EditorSettingsValues reader;
+  const auto keep = [&values](std::string value) {
+    values.push_back(std::move(value));
+    return true;
+  };
+  for (std::size_t at = 0; at < text.size(); at += piece) reader.Feed(text.substr(at, piece), keep);
+  reader.Finish(keep);
+  return values;
+}
+
+TEST_P(ParseEditorSettingsTest, ReadInPiecesGivesTheSameValues) {
+  const ParseCase& c = GetParam();
+  const Lines whole = ValuesInPieces(c.text, c.text.size() + 1);
+  for (const std::size_t piece : {1, 2, 3, 4, 7, 255, 256, 4096}) {
+    EXPECT_EQ(ValuesInPieces(c.text, piece), whole) << "pieces of " << piece;
+  }
+  Lines fields;
+  for (const auto* field : {&c.from, &c.to, &c.subject}) {
+    if (*field) fields.push_back(**field);
+  }
+  fields.insert(fields.end(), c.items.begin(), c.items.end());
+  EXPECT_EQ(whole, fields);
+}
+
+struct SizeCase {
+  const char* name;
+  int lines;
+};
+
+class EditorSettingsSizeTest : public ::testing::TestWithParam<SizeCase> {};
+
+// Each line is read once and handed on once: reading costs in proportion
+// to the file, and a reader that stops takes nothing more.
+TEST_P(EditorSettingsSizeTest, HandsEachLineOnceAndStopsWhenTold) {
+  const int lines = GetParam().lines;
+  std::string text;
+  for (int i = 0; i < lines; ++i)
+    text += "W" + std::to_string(i) + " " + std::string(static_cast<std::size_t>(i % 300), 'X') + "\n";
+  long long takes = 0;
+  long long bytes = 0;
+  EditorSettingsValues reader;
+  const auto count = [&](std::string value) {
+    ++takes;
+    bytes += static_cast<long long>(value.size());
+    return true;
+  };
+  for (std::size_t at = 0; at < text.size(); at += 4096)
+    ASSERT_TRUE(reader.Feed(std::string_view(text).substr(at, 4096), count));
+  ASSERT_TRUE(reader.Finish(count));
+  long long longLines = 0;  // lines of more than 255 bytes give two values
+  for (int i = 0; i < lines; ++i)
+    longLines += (2 + std::to_string(i).size() + static_cast<std::size_t>(i % 300)) > 255 ? 1 : 0;
+  EXPECT_EQ(takes, lines + longLines);
+  EXPECT_EQ(bytes, static_cast<long long>(text.size()) - lines);  // every byte but the line ends
+
+  const long long stopAt = lines / 2 + 1;
+  long long taken = 0;
+  EditorSettingsValues stopping;
+  const auto upTo = [&](std::string) { return ++taken < stopAt; };
+  EXPECT_FALSE(stopping.Feed(text, upTo));
+  EXPECT_EQ(taken, stopAt);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EditorSettingsSizeTest,
+                         ::testing::Values(SizeCase{"Thousand", 1'000}, SizeCase{"TenThousand", 10'000},
+                                           SizeCase{"HundredThousand", 100'000}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(EditorSettingsLines, WriteTheToTextOnceMoreOnlyWhenTheListLacksIt) {
   EXPECT_EQ(EditorSettingsLines("ME", "NEWS", "HI", {"ALL HAMS", "NEWS"}, true),
             (Lines{"ME", "NEWS", "HI", "ALL HAMS", "NEWS"}));

@@ -174,10 +174,10 @@ class ServerMailboxTest : public SmtpSessionTest, public testing::WithParamInter
 TEST_P(ServerMailboxTest, TakesTheMailboxOfTheFirstMatchingRecord) {
   auto record = [](const char* name, const char* mailbox) {
     ServerRecord r;
-    std::snprintf(r.name.data(), r.name.size(), "%s", name);
-    std::snprintf(r.address.data(), r.address.size(), "%s", "127.0.0.1");
-    std::snprintf(r.port.data(), r.port.size(), "%s", "25");
-    std::snprintf(r.mailbox.data(), r.mailbox.size(), "%s", mailbox);
+    r.name = name;
+    r.address = "127.0.0.1";
+    r.port = "25";
+    r.mailbox = mailbox;
     return r;
   };
   Dialog().m_servers = {record("Ombrel 100", "ombrel100"), record("ROVIZI", "rovizi-first"),

@@ -72,8 +72,14 @@ std::size_t SpawnedProgramCount();
 // system fails (ENOSPC). Negative: no limit (the start state).
 void FailFileWritesAfter(std::int64_t bytes);
 
+// Memory that runs out: after `growths` more guarded growths (win::TryGrow:
+// list and combo box items, server records, composer TO list values) have
+// succeeded, the next one fails as an exhausted allocation would; later
+// ones succeed again. Negative: none fails (the start state).
+void FailGrowthAfter(long long growths);
+
 // Puts every seam above back to its start state: the clock, the time zone,
-// the file writes and the sockets, each by its own reset.
+// the file writes, the sockets and the growths, each by its own reset.
 void ResetRuntimeSeams();
 
 }  // namespace seam

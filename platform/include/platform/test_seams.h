@@ -259,6 +259,9 @@ bool ControlEnabled(HWND dialog, int id);
 bool ControlReadOnly(HWND dialog, int id);
 std::vector<std::string> ListItems(HWND dialog, int id);  // list box or combo list
 std::vector<int> SelectedListItems(HWND dialog, int id);
+// Comparisons that sorted list and combo boxes have made so far to find
+// the places of the items added to them.
+long long SortedListComparisons();
 std::vector<std::string> MenuBarTexts(HWND window);  // texts of the menu bar's items
 // Saves a picture of the window (PNG) for a person to look at.
 bool SaveScreenshot(HWND window, const std::string& pngPath);
