@@ -17,6 +17,8 @@
 #include <QSpinBox>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -25,6 +27,28 @@ namespace fs = std::filesystem;
 // The composer's print command asks for these.
 constexpr DWORD kComposerFlags =
     PD_ALLPAGES | PD_NOPAGENUMS | PD_RETURNDC | PD_USEDEVMODECOPIES | PD_HIDEPRINTTOFILE;
+
+// Prints one page per text on `dc` and reads the PDF at `path` back: each
+// page must hold its text.
+void PrintPagesAndExpectThem(CDC& dc, const std::string& path, const std::vector<const char*>& texts) {
+  DOCINFOA info{};
+  info.lpszDocName = "job";
+  ASSERT_GT(dc.StartDoc(&info), 0);
+  for (const char* text : texts) {
+    dc.StartPage();
+    dc.TextOut(300, 300, CString(text));
+    dc.EndPage();
+  }
+  dc.EndDoc();
+  EXPECT_TRUE(dc.DeleteDC());
+  const pelmora_test::PdfPages pdf = pelmora_test::ReadPdf(path);
+  ASSERT_TRUE(pdf.read);
+  ASSERT_EQ(pdf.pages.size(), texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const int page = static_cast<int>(i) + 1;
+    EXPECT_NE(pdf.PageText(page).find(texts[i]), std::string::npos) << pdf.PageText(page);
+  }
+}
 
 class PrintDialogTest : public rt_test::TempDirTest {
  protected:
@@ -103,19 +127,7 @@ TEST_F(PrintDialogTest, QtsDialogPrintsToTheChosenPdfFile) {
   dc.Attach(dialog.m_pd.hDC);
   EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 600) << "a printer's usual resolution";
   EXPECT_GT(dc.GetDeviceCaps(HORZRES), 4000);
-  DOCINFOA info{};
-  info.lpszDocName = "job";
-  ASSERT_GT(dc.StartDoc(&info), 0);
-  dc.StartPage();
-  dc.TextOut(300, 300, CString("PRINTED THROUGH THE DIALOG"));
-  dc.EndPage();
-  dc.EndDoc();
-  EXPECT_TRUE(dc.DeleteDC());
-
-  const pelmora_test::PdfPages pdf = pelmora_test::ReadPdf(path);
-  ASSERT_TRUE(pdf.read);
-  ASSERT_EQ(pdf.pages.size(), 1u);
-  EXPECT_NE(pdf.PageText(1).find("PRINTED THROUGH THE DIALOG"), std::string::npos) << pdf.PageText(1);
+  PrintPagesAndExpectThem(dc, path, {"PRINTED THROUGH THE DIALOG"});
 }
 
 // Without page numbers the operator cannot choose pages in Qt's dialog, and
@@ -171,21 +183,7 @@ TEST_F(PrintDialogTest, WithoutPageNumbersNoPagesCanBeChosenAndTheJobHoldsEveryP
 
   CDC dc;
   dc.Attach(dialog.m_pd.hDC);
-  DOCINFOA info{};
-  info.lpszDocName = "two pages";
-  ASSERT_GT(dc.StartDoc(&info), 0);
-  for (const char* text : {"FIRST PAGE", "SECOND PAGE"}) {
-    dc.StartPage();
-    dc.TextOut(300, 300, CString(text));
-    dc.EndPage();
-  }
-  dc.EndDoc();
-  EXPECT_TRUE(dc.DeleteDC());
-  const pelmora_test::PdfPages pdf = pelmora_test::ReadPdf(path);
-  ASSERT_TRUE(pdf.read);
-  ASSERT_EQ(pdf.pages.size(), 2u);
-  EXPECT_NE(pdf.PageText(1).find("FIRST PAGE"), std::string::npos) << pdf.PageText(1);
-  EXPECT_NE(pdf.PageText(2).find("SECOND PAGE"), std::string::npos) << pdf.PageText(2);
+  PrintPagesAndExpectThem(dc, path, {"FIRST PAGE", "SECOND PAGE"});
 }
 
 TEST_F(PrintDialogTest, CancelInQtsDialogGivesNoContext) {
