@@ -17,27 +17,8 @@ namespace ctl {
 // LB_ERRSPACE / CB_ERRSPACE, as adding does when memory runs out.
 inline constexpr std::size_t kMaxListItems = std::size_t{1} << 20;
 
-// Comparisons made by SortedPlaceIn so far (the test seam reads them).
+// Comparisons made by BlockList::SortedPlace so far (the test seam reads them).
 inline long long g_sortComparisons = 0;
-
-// The place of a new item in a sorted list of `count` items: after every
-// item that `compare(itemAt(i))` (< 0, 0 or > 0, as the item stands to the
-// new one) does not find greater, so equal items keep the order they came
-// in. Binary search: at most log2(count) + 1 comparisons.
-template <class ItemAt, class Compare>
-int SortedPlaceIn(int count, ItemAt&& itemAt, Compare&& compare) {
-  int low = 0;
-  int high = count;
-  while (low < high) {
-    const int middle = low + (high - low) / 2;
-    ++g_sortComparisons;
-    if (compare(itemAt(middle)) <= 0)
-      low = middle + 1;
-    else
-      high = middle;
-  }
-  return low;
-}
 
 template <class T>
 class BlockList {

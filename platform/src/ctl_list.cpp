@@ -88,6 +88,11 @@ void ListWidget::Insert(int index, std::string text) {
   if (index < TopRow() + VisibleRows() + 1) viewport()->update();
 }
 
+int ListWidget::SortedPlace(const QString& text) const {
+  return static_cast<int>(
+      m_rows.SortedPlace([&text](const Entry& row) { return CompareNoCase(ToQ(row.text), text); }));
+}
+
 void ListWidget::Remove(int index) {
   if (m_rows[static_cast<std::size_t>(index)].selected) --m_selectedCount;
   m_rows.Erase(static_cast<std::size_t>(index));
@@ -352,12 +357,7 @@ int ListBoxWindow::InsertItem(int index, const std::string& text) {
   if (static_cast<std::size_t>(Count()) >= kMaxListItems) return LB_ERRSPACE;
   int at = index;
   const bool room = win::TryGrow([&] {
-    if (at == kSortedPlace) {
-      const QString item = ToQ(text);
-      at = SortedPlaceIn(
-          Count(), [this](int i) { return ToQ(m_list->Row(i)); },
-          [&item](const QString& other) { return CompareNoCase(other, item); });
-    }
+    if (at == kSortedPlace) at = m_list->SortedPlace(ToQ(text));
     m_list->Insert(at, text);
   });
   return room ? at : LB_ERRSPACE;

@@ -87,6 +87,9 @@ class ListWidget : public QAbstractScrollArea, public OwnerLink {
   const std::string& Row(int index) const { return m_rows[static_cast<std::size_t>(index)].text; }
   // Throws std::bad_alloc, with the list unchanged, without memory for the row.
   void Insert(int index, std::string text);
+  // Where a sorted list puts `text`: after every row that is not greater
+  // (letter case ignored), so equal rows keep the order they came in.
+  int SortedPlace(const QString& text) const;
   void Remove(int index);
   void Clear();
 
