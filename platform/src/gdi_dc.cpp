@@ -3,7 +3,6 @@
 // device behind the context draws, measures and reports its values.
 #include "gdi_internal.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace gdi {
