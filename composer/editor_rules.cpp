@@ -3,7 +3,6 @@
 #include "textrules/line_end.h"
 #include "textrules/utf8_fit.h"
 
-#include <algorithm>
 #include <cstdio>
 
 std::string DefaultSubject(std::string_view mailFrom) {
@@ -40,45 +39,36 @@ bool EditorSettingsValues::GiveValue(std::string_view bytes, const Take& take) {
   return take(std::string(value.data()));
 }
 
-bool EditorSettingsValues::GiveLead(const Take& take) {
+bool EditorSettingsValues::GiveValues(bool lineEnded, const Take& take) {
   // A line of exactly 255 bytes is one value; only longer lines split, each
-  // value as long as fits without cutting a UTF-8 character.
-  std::size_t given = 0;
-  while (m_line.size() - given >= kMaxTextLength + kCutLookahead) {
-    const std::string_view rest = std::string_view(m_line).substr(given);
-    std::size_t cut = Utf8FitLength(rest, kMaxTextLength);
-    if (cut == 0) cut = kMaxTextLength;
+  // value as long as fits without cutting a UTF-8 character. Before the
+  // line's end only the values no later byte can change go; at its end every
+  // one, and at least one (an empty line is an empty value).
+  const std::size_t undecided = lineEnded ? 0 : kMaxTextLength + kCutLookahead - 1;
+  std::string_view rest = m_line;
+  for (bool first = lineEnded; first || rest.size() > undecided; first = false) {
+    const std::size_t cut = Utf8FitLength(rest, kMaxTextLength);
     if (!GiveValue(rest.substr(0, cut), take)) return false;
-    given += cut;
+    rest.remove_prefix(cut);
   }
-  m_line.erase(0, given);
+  m_line.erase(0, m_line.size() - rest.size());
   return true;
 }
 
 bool EditorSettingsValues::Feed(std::string_view piece, const Take& take) {
   while (!piece.empty()) {
     const std::size_t lf = piece.find('\n');
+    const bool lineEnded = lf != std::string_view::npos;
     m_line.append(piece.substr(0, lf));
-    m_lineStarted = true;
-    if (!GiveLead(take)) return false;
-    if (lf == std::string_view::npos) return true;
+    if (!GiveValues(lineEnded, take)) return false;
+    if (!lineEnded) return true;
     piece.remove_prefix(lf + 1);
-    // The line's end: what is left of it, at least one value.
-    std::string_view rest = m_line;
-    do {
-      std::size_t cut = Utf8FitLength(rest, kMaxTextLength);
-      if (cut == 0) cut = std::min<std::size_t>(rest.size(), kMaxTextLength);
-      if (!GiveValue(rest.substr(0, cut), take)) return false;
-      rest.remove_prefix(cut);
-    } while (!rest.empty());
-    m_line.clear();
-    m_lineStarted = false;
   }
   return true;
 }
 
 bool EditorSettingsValues::Finish(const Take& take) {
-  if (!m_lineStarted) return true;
+  if (m_line.empty()) return true;
   return Feed("\n", take);
 }
 

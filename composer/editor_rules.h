@@ -54,10 +54,10 @@ class EditorSettingsValues {
   bool Finish(const Take& take);
 
  private:
-  bool GiveLead(const Take& take);  // the values the line so far fixes
+  // The values the line so far settles (every one once it has ended).
+  bool GiveValues(bool lineEnded, const Take& take);
   bool GiveValue(std::string_view bytes, const Take& take);
-  std::string m_line;  // the part of the current line not yet given
-  bool m_lineStarted = false;
+  std::string m_line;  // the part of the current line not yet given; empty: no line begun
 };
 
 // The log line of a TO list the combo box cannot hold whole: the file and
