@@ -36,7 +36,7 @@ struct Options {
 
 using bench::PeakResidentMiB;
 
-// A number that visits 0..n-1 in no order (n a power of two or not).
+// Numbers in no order as i counts up, distinct for every i the benchmark uses.
 unsigned Scattered(unsigned i) { return (i * 2654435761u) ^ (i >> 7); }
 
 void WriteLines(const char* name, int count, const std::vector<std::string>& head, std::string (*line)(int)) {
