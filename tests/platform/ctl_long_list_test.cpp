@@ -1,6 +1,6 @@
 // Long lists: the block store under list and combo boxes, sorted insertion
 // by binary search (comparisons counted, order kept for equal items), and
-// a list that refuses an item it has no memory for.
+// a list that refuses an item it has no memory or no room for.
 #include "ctl_test_host.h"
 
 #include "platform/src/ctl_items.h"
@@ -149,6 +149,38 @@ TEST_F(NoMemoryTest, AnItemWithoutMemoryIsRefusedAndTheListStaysAsItWas) {
   EXPECT_EQ(list->Count(), 2);
   EXPECT_EQ(list->ItemText(0), "/q/c.txt");
   EXPECT_EQ(list->ItemText(1), "/q/a.txt");
+}
+
+// A list holds at most kMaxListItems items: the next one is refused as an
+// item without memory is, the list keeps what it held, and once an item
+// goes there is room for one again.
+using FullListTest = NoMemoryTest;
+
+TEST_F(FullListTest, RefusesTheNextItem) {
+  auto* combo = host.Make<ctl::ComboBoxWindow>(ControlClass::ComboBox, 1025, CBS_DROPDOWN | WS_VSCROLL, "",
+                                               QRect(10, 10, 300, 200));
+  auto* list =
+      host.Make<ctl::ListBoxWindow>(ControlClass::ListBox, 1000, WS_BORDER, "", QRect(10, 250, 300, 200));
+  const int most = static_cast<int>(ctl::kMaxListItems);
+  for (int i = 0; i < most; ++i) {
+    ASSERT_EQ(SendText(combo, CB_ADDSTRING, 0, "W1AW"), i);
+    ASSERT_EQ(SendText(list, LB_ADDSTRING, 0, "/q/a.txt"), i);
+  }
+  EXPECT_EQ(SendText(combo, CB_ADDSTRING, 0, "NEWS"), CB_ERRSPACE);
+  EXPECT_EQ(SendText(combo, CB_INSERTSTRING, 0, "NEWS"), CB_ERRSPACE);
+  EXPECT_EQ(SendText(list, LB_ADDSTRING, 0, "/q/b.txt"), LB_ERRSPACE);
+  EXPECT_EQ(SendText(list, LB_INSERTSTRING, 0, "/q/b.txt"), LB_ERRSPACE);
+  EXPECT_EQ(combo->Count(), most);
+  EXPECT_EQ(list->Count(), most);
+  EXPECT_EQ(combo->ItemText(most - 1), "W1AW");
+  EXPECT_EQ(list->ItemText(most - 1), "/q/a.txt");
+
+  EXPECT_EQ(ctltest::Send(combo, CB_DELETESTRING, 0), most - 1);
+  EXPECT_EQ(ctltest::Send(list, LB_DELETESTRING, 0), most - 1);
+  EXPECT_EQ(SendText(combo, CB_ADDSTRING, 0, "NEWS"), most - 1);
+  EXPECT_EQ(SendText(list, LB_ADDSTRING, 0, "/q/b.txt"), most - 1);
+  EXPECT_EQ(combo->ItemText(most - 1), "NEWS");
+  EXPECT_EQ(list->ItemText(most - 1), "/q/b.txt");
 }
 
 }  // namespace
