@@ -73,9 +73,10 @@ std::size_t SpawnedProgramCount();
 void FailFileWritesAfter(std::int64_t bytes);
 
 // Memory that runs out: after `growths` more guarded growths (win::TryGrow:
-// list and combo box items, server records, composer TO list values) have
-// succeeded, the next one fails as an exhausted allocation would; later
-// ones succeed again. Negative: none fails (the start state).
+// list and combo box items, server records, the entries of a folder search,
+// the composer's settings lines as it closes) have succeeded, the next one
+// fails as an exhausted allocation would; later ones succeed again.
+// Negative: none fails (the start state).
 void FailGrowthAfter(long long growths);
 
 // Puts every seam above back to its start state: the clock, the time zone,
