@@ -13,6 +13,9 @@ constexpr std::uint32_t kFinalDotMask = 0xFFFFFF;
 constexpr std::uint32_t kFinalLoneDot =
     (std::uint32_t{'\r'} << 16) | (std::uint32_t{'\n'} << 8) | std::uint32_t{'.'};
 
+// CR, LF: the end of the header before the body.
+constexpr std::uint32_t kHeaderEnd = (std::uint32_t{'\r'} << 8) | std::uint32_t{'\n'};
+
 // A chunk grows by at most a held CR in front and one blank per lone-dot line,
 // and a lone-dot line takes at least three characters of the chunk (dot, CR,
 // LF), so one chunk's output always fits.
@@ -21,7 +24,9 @@ static_assert(kOutputSize >= 1 + kChunkSize + kChunkSize / 3 + 1);
 }  // namespace
 
 void LoneDotEncoder::Reset() {
-  m_history = 0;
+  // The body follows the header's empty line, whose CR LF the server has
+  // seen: a lone dot on the body's first line is a lone-dot line too.
+  m_history = kHeaderEnd;
   m_holdingCr = false;
   m_length = 0;
 }

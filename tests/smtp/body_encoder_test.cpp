@@ -56,8 +56,11 @@ INSTANTIATE_TEST_SUITE_P(
                     BodyCase{"LfOnly", "one\n.\ntwo", "one\n.\ntwo"},
                     BodyCase{"LfBeforeTheDot", "one\n.\r\ntwo", "one\n.\r\ntwo"},
                     BodyCase{"LfAfterTheDot", "one\r\n.\ntwo", "one\r\n.\ntwo"},
-                    // The history starts empty: a dot on the first line stays.
-                    BodyCase{"DotOnTheFirstLine", ".\r\nabc", ".\r\nabc"},
+                    // The header's empty line ends in CR LF: a lone dot on the
+                    // first line is a lone-dot line.
+                    BodyCase{"DotOnTheFirstLine", ".\r\nabc", ". \r\nabc"},
+                    BodyCase{"DotAndLfOnTheFirstLine", ".\nabc", ".\nabc"},
+                    BodyCase{"TwoDotsOnTheFirstLine", "..\r\nabc", "..\r\nabc"},
                     BodyCase{"DotAfterAnEmptyLine", "\r\n.\r\n", "\r\n. \r\n"},
                     BodyCase{"LfThenDotCrLf", "\n.\r\n", "\n.\r\n"},
                     // A lone CR at the end is sent after the last chunk.
@@ -76,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BodyCase{"FinalTwoDots", "one\r\n..", "one\r\n.."},
                     BodyCase{"FinalDotAfterText", "one\r\nx.", "one\r\nx."},
                     BodyCase{"FinalCrAfterTheDot", "one\r\n.\r", "one\r\n.\r"},
-                    BodyCase{"OnlyADot", ".", "."}),
+                    BodyCase{"OnlyADot", ".", ". "}),
     RowName());
 
 // Text with lone-dot lines in many positions, CR runs and NULs.
@@ -130,11 +133,13 @@ TEST(LoneDotEncoder, HoldsBackAChunksFinalCr) {
 
 TEST(LoneDotEncoder, ResetForgetsTheHistory) {
   LoneDotEncoder encoder;
-  const std::string first = "x\r\n.\r\n";
-  EXPECT_EQ(encoder.EncodeChunk(first), "x\r\n. \r\n");
+  const std::string first = "x\r\n.\r";
+  EXPECT_EQ(encoder.EncodeChunk(first), "x\r\n.");
   encoder.Reset();
-  const std::string second = ".\r\n";
-  EXPECT_EQ(encoder.EncodeChunk(second), ".\r\n");
+  // Neither the held-back CR nor the lone dot before it is remembered.
+  const std::string second = "\nabc";
+  EXPECT_EQ(encoder.EncodeChunk(second), "\nabc");
+  EXPECT_EQ(encoder.Finish(), "");
 }
 
 TEST(LoneDotEncoder, AFullChunkOfLoneDotLinesFitsTheOutput) {

@@ -89,13 +89,13 @@ INSTANTIATE_TEST_SUITE_P(
                     BodyCase{"FinalDotAfterCrLf", "a\r\n.", "a\n.", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SmtpSessionTest, LeadingLoneDotGoesOutUnchanged) {
+TEST_F(SmtpSessionTest, ALeadingLoneDotGetsItsBlank) {
   const std::string path = Queue("msgs/DOT.TXT", ".\r\r\nabc");
   RunSession();
   const auto session = Server().Session(0);
-  // The dot follows the header's empty line as it is.
-  EXPECT_NE(session.received.find(Header("DOT") + ".\r\nabc\r\n.\r\n"), std::string::npos);
-  EXPECT_EQ(Slice(LogTexts(), "Sending " + path, 7), TransferLog(path, "DOT", 6, 6));
+  // After the header's empty line a bare dot would end the data at once.
+  EXPECT_NE(session.received.find(Header("DOT") + ". \r\nabc\r\n.\r\n"), std::string::npos);
+  EXPECT_EQ(Slice(LogTexts(), "Sending " + path, 7), TransferLog(path, "DOT", 7, 7));
 }
 
 // A strict server answers any line it does not know with an error. Files
@@ -108,7 +108,12 @@ TEST_F(SmtpSessionTest, AFinalLoneDotNeverEndsTheDataEarly) {
   Server().SetScript(strict);
   const std::vector<std::pair<std::string, std::string>> files = {
       {"a\r\r\n.", "a\r\n. "},  // CR CR LF in the file: CR LF in the text
-      {"b\n.", "b\n."},        {"c\r\n.", "c\n."}, {"d\r\r\n\r\r\n.", "d\r\n\r\n. "}, {"LAST", "LAST"},
+      {"b\n.", "b\n."},
+      {"c\r\n.", "c\n."},
+      {"d\r\r\n\r\r\n.", "d\r\n\r\n. "},
+      {".", ". "},
+      {".\r\r\nRSET", ". \r\nRSET"},  // a dot on the first line, too
+      {"LAST", "LAST"},
   };
   for (std::size_t i = 0; i < files.size(); ++i) Queue("end/F" + std::to_string(i) + ".txt", files[i].first);
   const auto session = RunSession();
