@@ -17,8 +17,8 @@
 // the bytes that go out are the same wherever the reads divide the text.
 // The end of the text counts as a line end too (the end-of-data marker's CR
 // LF follows it), so a text ending in CR LF and a dot ends in a dot and a blank;
-// so does its start (the header's empty line ends in CR LF), so a dot alone on
-// the first line gets its blank as well.
+// and its start follows a line end (the header's empty line ends in CR LF), so
+// a dot alone on the first line gets its blank as well.
 //
 // A NUL byte is left out of the output (and out of the history, so the rule
 // sees the text exactly as it goes out); the rest of its chunk goes on.
