@@ -1,6 +1,6 @@
 // What the benchmark programs share: each case in a child process of its
 // own (so its memory figures start clean), its peak resident memory, and
-// the lists of counts given on the command line.
+// the flags and lists of counts given on the command line.
 #pragma once
 
 #include <sys/resource.h>
@@ -31,6 +31,12 @@ inline std::vector<int> ParseCounts(const std::string& value) {
     at = comma + 1;
   }
   return counts;
+}
+
+// Calls `take(flag, value)` for each "--flag value" pair of the command line.
+inline void ForEachFlag(int argc, char** argv,
+                        const std::function<void(const std::string&, const std::string&)>& take) {
+  for (int i = 1; i + 1 < argc; i += 2) take(argv[i], argv[i + 1]);
 }
 
 // Runs one case in a child process, in a fresh working directory that is

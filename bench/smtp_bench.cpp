@@ -186,22 +186,21 @@ int InChild(int (*run)(const Options&, const std::filesystem::path&), const Opti
 
 int main(int argc, char** argv) {
   Options options;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string flag = argv[i];
-    const std::string value = argv[i + 1];
+  bench::ForEachFlag(argc, argv, [&](const std::string& flag, const std::string& value) {
     if (flag == "--files") {
       options.fileCounts = bench::ParseCounts(value);
-    } else if (flag == "--host")
+    } else if (flag == "--host") {
       options.host = value;
-    else if (flag == "--port")
+    } else if (flag == "--port") {
       options.port = std::atoi(value.c_str());
-    else if (flag == "--file-size")
+    } else if (flag == "--file-size") {
       options.fileSize = static_cast<std::size_t>(std::max(1, std::atoi(value.c_str())));
-    else if (flag == "--large-mib")
+    } else if (flag == "--large-mib") {
       options.largeMiB = static_cast<std::size_t>(std::max(1, std::atoi(value.c_str())));
-    else if (flag == "--only")
+    } else if (flag == "--only") {
       options.only = value;
-  }
+    }
+  });
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   int failures = 0;
   if (options.only.empty() || options.only == "files") {

@@ -123,15 +123,13 @@ int RunComposer(int count) {
 
 int main(int argc, char** argv) {
   Options options;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    const std::string flag = argv[i];
-    const std::string value = argv[i + 1];
+  bench::ForEachFlag(argc, argv, [&](const std::string& flag, const std::string& value) {
     if (flag == "--items") {
       options.counts = bench::ParseCounts(value);
     } else if (flag == "--only") {
       options.only = value;
     }
-  }
+  });
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   struct Case {
     const char* name;
