@@ -1,6 +1,6 @@
 // Edit controls: the messages both kinds share, and the single-line edit.
 #include "ctl_widgets.h"
-#include "utf8_cut.h"
+#include "textrules/utf8_fit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -219,7 +219,7 @@ LRESULT EditWindow::ClassProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       const auto clampTo = [&](std::int32_t v) {
         if (v < 0) return text.size();
-        return utf8::CutLength(text, std::min<std::size_t>(static_cast<std::size_t>(v), text.size()));
+        return Utf8FitLength(text, std::min<std::size_t>(static_cast<std::size_t>(v), text.size()));
       };
       SetSelection(start < 0 ? 0 : clampTo(start), clampTo(end));
       return TRUE;
@@ -306,7 +306,7 @@ LRESULT EditWindow::ClassProc(UINT msg, WPARAM wParam, LPARAM lParam) {
       const std::int32_t line = (style & ES_MULTILINE) ? AsInt(wParam) : 0;
       if (line < 0 || line >= LineCount()) return 0;
       const std::string text = RawText().substr(LineStart(line), LineLength(line));
-      const std::size_t n = utf8::CutLength(text, std::min<std::size_t>(text.size(), room));
+      const std::size_t n = Utf8FitLength(text, std::min<std::size_t>(text.size(), room));
       std::memcpy(buffer, text.data(), n);
       return static_cast<LRESULT>(n);
     }

@@ -7,7 +7,7 @@
 // applies the styles to its text and writes the document from it.
 #include "ctl_widgets.h"
 #include "font_pitch.h"
-#include "utf8_cut.h"
+#include "textrules/utf8_fit.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -227,7 +227,7 @@ void MultiLineEditWindow::InsertFromOperator(const QString& text, bool typed) {
   const std::size_t room = m_limit > kept ? m_limit - kept : 0;
   if (inserted.size() > room) {
     if (typed) return;  // the key is refused whole
-    std::size_t cut = utf8::CutLength(inserted, room);
+    std::size_t cut = Utf8FitLength(inserted, room);
     if (cut > 0 && inserted[cut - 1] == '\r') --cut;  // never half a line break
     inserted.resize(cut);
   }
@@ -248,13 +248,13 @@ void MultiLineEditWindow::DeleteFromOperator(bool forward) {
     // One character beside the caret; a line break (CR LF) goes whole.
     if (forward) {
       if (end >= m_text.size()) return;
-      end += m_text.compare(end, 2, "\r\n") == 0 ? 2 : utf8::CharLength(m_text, end);
+      end += m_text.compare(end, 2, "\r\n") == 0 ? 2 : Utf8CharLength(m_text, end);
     } else {
       if (start == 0) return;
       if (start >= 2 && m_text.compare(start - 2, 2, "\r\n") == 0) {
         start -= 2;
       } else {
-        start = utf8::CutLength(m_text, start - 1);
+        start = Utf8FitLength(m_text, start - 1);
       }
     }
   }
@@ -398,8 +398,8 @@ void MultiLineEditWindow::SyncDocument() {
 
 void MultiLineEditWindow::SetModel(std::string text, std::size_t anchor, std::size_t caret) {
   m_text = std::move(text);
-  anchor = utf8::CutLength(m_text, anchor);
-  caret = utf8::CutLength(m_text, caret);
+  anchor = Utf8FitLength(m_text, anchor);
+  caret = Utf8FitLength(m_text, caret);
   Relayout();
   SyncDocument();
   SetSelection(anchor, caret);

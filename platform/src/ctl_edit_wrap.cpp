@@ -1,6 +1,6 @@
 #include "ctl_edit_wrap.h"
 
-#include "utf8_cut.h"
+#include "textrules/utf8_fit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,7 +26,7 @@ std::vector<std::size_t> WrapParagraph(std::string_view text, int columns) {
   std::size_t i = 0;
   while (i < text.size()) {
     const char c = text[i];
-    const std::size_t bytes = utf8::CharLength(text, i);
+    const std::size_t bytes = Utf8CharLength(text, i);
     const int next = ColumnAfter(c, column);
     if (next <= width) {
       column = next;

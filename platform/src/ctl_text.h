@@ -1,7 +1,12 @@
-// Text helpers of the control windows. The program's side of a control is
-// UTF-8 bytes (what GetWindowText hands out, what positions count; invalid
-// bytes included, each one position); Qt's side is QString. Character positions handed to or by the program
-// are byte offsets into the UTF-8 text, which for the program's ASCII texts is one per character.
+// Text helpers of the control windows, and the layer's one conversion
+// between the program's bytes and Qt's text: controls, window titles, menus,
+// message boxes, the file dialogs' paths and printed text all go through
+// ToQ and FromQ, so a text shows the same characters wherever it appears.
+// The program's side is UTF-8 bytes (what GetWindowText hands out, what
+// positions count; invalid bytes included, each one position); Qt's side is
+// QString. Character positions handed to or by the program are byte offsets
+// into the UTF-8 text, which for the program's ASCII texts is one per
+// character.
 #pragma once
 
 #include <QString>

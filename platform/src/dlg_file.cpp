@@ -7,6 +7,7 @@
 #include <platform/commdlg.h>
 #include <platform/test_seams.h>
 
+#include "ctl_text.h"
 #include "wnd_internal.h"
 
 #include <QDir>
@@ -15,18 +16,33 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 namespace {
 
 using FileDialogs = dlg::DialogSeam<seam::FileDialogRequest, seam::FileDialogAnswer>;
 
+// The working directory as the system names it, byte for byte (Qt's own
+// name for it would lose a byte that is not UTF-8).
+std::string CurrentFolder() {
+  std::error_code error;
+  return std::filesystem::current_path(error).native();
+}
+
+void SetCurrentFolder(const std::string& folder) {
+  std::error_code error;
+  std::filesystem::current_path(folder, error);
+}
+
 // Paths as this platform writes them; a relative one is taken from the
-// working directory.
-QString Absolute(const std::string& path) {
-  QString q = wnd::ToQ(path);
-  q.replace(QLatin1Char('\\'), QLatin1Char('/'));
-  return QDir::cleanPath(QDir::current().absoluteFilePath(q));
+// working directory. Every byte of the path is kept.
+std::string Absolute(const std::string& path) {
+  std::string full = path;
+  std::replace(full.begin(), full.end(), '\\', '/');
+  if (full.empty() || full.front() != '/') full = CurrentFolder() + "/" + full;
+  return ctl::FromQ(QDir::cleanPath(ctl::ToQ(full)));
 }
 
 // Qt's file dialog, set up from the request. Browsing in it moves the
@@ -37,22 +53,22 @@ seam::FileDialogAnswer PresentWithQt(const seam::FileDialogRequest& request,
   QFileDialog dialog(dlg::OwnerWidget(request.owner));
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   dialog.setWindowTitle(!request.title.empty()
-                            ? wnd::ToQ(request.title)
+                            ? ctl::ToQ(request.title)
                             : (request.open ? QStringLiteral("Open") : QStringLiteral("Save As")));
   dialog.setAcceptMode(request.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
   dialog.setFileMode(request.open ? (multi ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile)
                                   : QFileDialog::AnyFile);
   if ((request.flags & OFN_OVERWRITEPROMPT) == 0) dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   QStringList filters;
-  for (const std::string& f : filedlg::QtNameFilters(request.filter)) filters << wnd::ToQ(f);
+  for (const std::string& f : filedlg::QtNameFilters(request.filter)) filters << ctl::ToQ(f);
   if (!filters.isEmpty()) {
     dialog.setNameFilters(filters);
     const auto index = static_cast<qsizetype>(request.filterIndex > 0 ? request.filterIndex - 1 : 0);
     if (index < filters.size()) dialog.selectNameFilter(filters.at(index));
   }
-  dialog.setDirectory(!request.initialDir.empty() ? Absolute(request.initialDir) : QDir::currentPath());
-  if (!request.fileName.empty()) dialog.selectFile(wnd::ToQ(request.fileName));
-  if (!request.defExt.empty()) dialog.setDefaultSuffix(wnd::ToQ(request.defExt));
+  dialog.setDirectory(ctl::ToQ(!request.initialDir.empty() ? Absolute(request.initialDir) : CurrentFolder()));
+  if (!request.fileName.empty()) dialog.selectFile(ctl::ToQ(request.fileName));
+  if (!request.defExt.empty()) dialog.setDefaultSuffix(ctl::ToQ(request.defExt));
   if ((request.flags & OFN_NOCHANGEDIR) == 0) {
     QObject::connect(&dialog, &QFileDialog::directoryEntered,
                      [](const QString& folder) { QDir::setCurrent(folder); });
@@ -62,7 +78,7 @@ seam::FileDialogAnswer PresentWithQt(const seam::FileDialogRequest& request,
   seam::FileDialogAnswer answer;
   answer.ok = dlg::RunQtDialog(dialog, request.owner, hook, "a file dialog") == QDialog::Accepted;
   if (answer.ok) {
-    for (const QString& path : dialog.selectedFiles()) answer.paths.push_back(wnd::FromQ(path));
+    for (const QString& path : dialog.selectedFiles()) answer.paths.push_back(ctl::FromQ(path));
   }
   return answer;
 }
@@ -84,7 +100,7 @@ seam::FileDialogAnswer PresentScripted(const seam::FileDialogRequest&) {
     next = std::move(ScriptedAnswers().front());
     ScriptedAnswers().pop_front();
   }
-  if (!next.browseTo.empty()) QDir::setCurrent(Absolute(next.browseTo));
+  if (!next.browseTo.empty()) SetCurrentFolder(Absolute(next.browseTo));
   return next.answer;
 }
 
@@ -176,7 +192,7 @@ CFileDialog::~CFileDialog() = default;
 INT_PTR CFileDialog::DoModal() {
   m_chosenName.clear();
   m_chosenPath.clear();
-  const QString before = QDir::currentPath();
+  const std::string before = CurrentFolder();
   const bool multi = m_bOpenFileDialog && (m_ofn.Flags & OFN_ALLOWMULTISELECT) != 0;
 
   seam::FileDialogRequest request;
@@ -195,17 +211,17 @@ INT_PTR CFileDialog::DoModal() {
 
   std::vector<std::string> chosen;
   if (answer.ok) {
-    for (const std::string& path : answer.paths) chosen.push_back(wnd::FromQ(Absolute(path)));
+    for (const std::string& path : answer.paths) chosen.push_back(Absolute(path));
   }
   if (chosen.empty()) {
-    if (m_ofn.Flags & OFN_NOCHANGEDIR) QDir::setCurrent(before);
+    if (m_ofn.Flags & OFN_NOCHANGEDIR) SetCurrentFolder(before);
     return IDCANCEL;
   }
   if (!multi) chosen.resize(1);
   const std::string bytes = filedlg::AnswerBytes(chosen, multi);
   // An answer that does not fit the caller's buffer fails the dialog; nothing is written.
   if (m_ofn.lpstrFile == nullptr || bytes.size() > m_ofn.nMaxFile) {
-    if (m_ofn.Flags & OFN_NOCHANGEDIR) QDir::setCurrent(before);
+    if (m_ofn.Flags & OFN_NOCHANGEDIR) SetCurrentFolder(before);
     return IDCANCEL;
   }
   std::memcpy(m_ofn.lpstrFile, bytes.data(), bytes.size());
@@ -218,9 +234,9 @@ INT_PTR CFileDialog::DoModal() {
   }
   // The Windows dialog leaves the working directory at the chosen file's folder.
   if (m_ofn.Flags & OFN_NOCHANGEDIR)
-    QDir::setCurrent(before);
+    SetCurrentFolder(before);
   else
-    QDir::setCurrent(wnd::ToQ(filedlg::FolderOf(chosen.front())));
+    SetCurrentFolder(filedlg::FolderOf(chosen.front()));
   return IDOK;
 }
 

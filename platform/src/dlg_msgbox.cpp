@@ -3,6 +3,7 @@
 // a run (it runs the layer's loop over the thread's queue, so posted messages
 // and timer ticks keep being dispatched while it waits), scripted answers in
 // tests.
+#include "ctl_text.h"
 #include "dlg_seam.h"
 #include "wnd_internal.h"
 #include "wnd_placement.h"
@@ -163,7 +164,7 @@ void WidenForCaption(QMessageBox& box) {
 }
 
 int PresentWithQt(const MessageBoxRequest& request, const std::function<void(QMessageBox&)>& whenShown) {
-  QMessageBox box(IconFor(request.type), wnd::ToQ(request.caption), wnd::ToQ(request.text),
+  QMessageBox box(IconFor(request.type), ctl::ToQ(request.caption), ctl::ToQ(request.text),
                   ButtonsFor(request.type), dlg::OwnerWidget(request.owner));
   WidenForCaption(box);
   AnswerRequired answerRequired;

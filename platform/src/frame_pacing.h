@@ -7,9 +7,9 @@
 // still waiting when the frame ends (the window shows each line while the
 // session waits for a reply, without painting once per reply against a quick
 // server). A wait that may last seconds (a connection, an accept, resolving a
-// name) paints what waits before it starts. The socket waits reach the pacer
-// through the interchange before the thread blocks (wnd_blocking.h), where it
-// registers when it is installed.
+// name) paints what waits before it starts. The windows' loop, the pump and
+// the socket waits reach the pacer only through the interchange before the
+// thread blocks (wnd_blocking.h), where it registers when it is installed.
 //
 // Every call does nothing on any thread but the windows' own.
 #pragma once
@@ -21,7 +21,8 @@ namespace wnd {
 // One display frame at 60 Hz.
 constexpr std::chrono::milliseconds kDisplayFrame{16};
 
-// Paints what is held back if its frame is over.
-void PaintIfDue();
+// Makes the pacer once the Qt application exists, and registers it with the
+// interchange; later calls change nothing.
+void InstallFramePacer();
 
 }  // namespace wnd

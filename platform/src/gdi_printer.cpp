@@ -2,6 +2,7 @@
 // unit a printer dot, (0, 0) the printable area's top-left corner), text at
 // the top-left of its character cell, fonts sized in device units as GDI
 // sizes them.
+#include "ctl_text.h"
 #include "gdi_internal.h"
 #include "wnd_internal.h"
 
@@ -110,10 +111,10 @@ class QtPrinterContext final : public gdi::PrinterContext {
   }
 
   bool BeginDocument(const std::string& name, const std::string& output) override {
-    m_printer->setDocName(wnd::ToQ(name));
+    m_printer->setDocName(ctl::ToQ(name));
     if (!output.empty()) {
       m_printer->setOutputFormat(QPrinter::PdfFormat);
-      m_printer->setOutputFileName(wnd::ToQ(output));
+      m_printer->setOutputFileName(ctl::ToQ(output));
     }
     m_freshPage = true;
     return m_painter.begin(m_printer.get());
@@ -148,14 +149,14 @@ class QtPrinterContext final : public gdi::PrinterContext {
     m_painter.setPen(QColor(GetRValue(color), GetGValue(color), GetBValue(color)));
     m_painter.translate(x, y + cell.ascent);
     m_painter.scale(scale * cell.widthScale, scale);
-    m_painter.drawText(QPointF(0, 0), wnd::ToQ(std::string(text)));
+    m_painter.drawText(QPointF(0, 0), ctl::ToQ(text));
     m_painter.restore();
   }
 
   SIZE Extent(std::string_view text, const LOGFONTA& spec) const override {
     const gdi::FontCell cell = Cell(spec);
     const QFontMetricsF metrics(QtFontOf(spec), m_printer.get());
-    const double advance = metrics.horizontalAdvance(wnd::ToQ(std::string(text)));
+    const double advance = metrics.horizontalAdvance(ctl::ToQ(text));
     return SIZE{static_cast<LONG>(std::lround(advance * cell.em / kLayoutPixels * cell.widthScale)),
                 cell.height};
   }
@@ -183,7 +184,7 @@ class QtPrinterContext final : public gdi::PrinterContext {
 std::unique_ptr<QPrinter> gdi::PdfPrinter(const std::string& path, int dotsPerInch) {
   auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
   printer->setOutputFormat(QPrinter::PdfFormat);
-  printer->setOutputFileName(wnd::ToQ(path));
+  printer->setOutputFileName(ctl::ToQ(path));
   printer->setResolution(dotsPerInch > 0 ? dotsPerInch : kPdfDotsPerInch);
   printer->setPageLayout(QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait,
                                      QMarginsF(kPdfSideMargin, 0, kPdfSideMargin, 0), QPageLayout::Inch));
@@ -213,7 +214,7 @@ std::string seam::PrinterPageChoice(HDC dc) {
   for (qsizetype i = 0; i + 1 < options.size(); i += 2) {
     if (ChoosesPages(options[i])) said << options[i] + QLatin1Char('=') + options[i + 1];
   }
-  return said.join(QStringLiteral("; ")).toStdString();
+  return ctl::FromQ(said.join(QStringLiteral("; ")));
 }
 
 HDC seam::MakePdfDC(const std::string& path, int dotsPerInch) {

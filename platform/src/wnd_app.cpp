@@ -1,6 +1,7 @@
 // The application object and the class library's start-up: the Qt
 // application, the resources, InitInstance, the application name, Windows
 // Sockets for the run.
+#include "frame_pacing.h"
 #include "wnd_internal.h"
 
 #include <platform/winsock.h>
@@ -60,6 +61,7 @@ void EnsureQtApplication(const char* argv0) {
     new QApplication(argc, argv);
   }
   InstallInputRouter();
+  InstallFramePacer();
 }
 
 }  // namespace wnd
@@ -143,6 +145,7 @@ int AfxWinMain(int argc, char** argv, const ResourceTable* resources) {
     application = std::make_unique<QApplication>(qtArgc, argv);
   }
   wnd::InstallInputRouter();
+  wnd::InstallFramePacer();
   CWinApp* app = AfxGetApp();
   int code = 0;
   if (app) {

@@ -1,8 +1,9 @@
 // Before this thread blocks: the one interchange between the parts of the
 // layer that block a thread (the windows' loop waiting for its next message,
-// the socket calls waiting on the system) and the parts that need the thread
-// before it does (the frame pacer's held-back repaint, the sockets' gathered
-// sends, the loop's deferred deletes). A part that needs the thread registers
+// the socket calls waiting on the system) or hand it to the program's pump,
+// and the parts that need the thread before it does (the frame pacer's
+// held-back repaint, the sockets' gathered sends, the loop's deferred
+// deletes). A part that needs the thread registers
 // what it does here; a part about to block asks for it here. So the sockets
 // and the windows each know this interchange, and never each other.
 //
@@ -25,6 +26,10 @@ enum class Blocking {
   // A wait that may last seconds begins and is not interrupted for a part:
   // what would wait for its moment is done now.
   Long,
+  // No wait at all: the program drains the queue of its windows and goes
+  // on. A part does what is due by now, and nothing that waits for its
+  // moment or for the thread to block.
+  Pumping,
 };
 
 // A registered part: does what it owes before the thread blocks that way,

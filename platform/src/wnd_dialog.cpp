@@ -1,6 +1,7 @@
 // Dialog windows from templates, the dialog manager (keys, focus, default
 // processing), modal and modeless dialogs, CDialog and plain dialog
 // procedures.
+#include "ctl_text.h"
 #include "font_pitch.h"
 #include "wnd_internal.h"
 #include "wnd_placement.h"
@@ -153,7 +154,7 @@ LRESULT DialogDefaultProc(DialogWindow* d, UINT msg, WPARAM wParam, LPARAM lPara
   switch (msg) {
     case WM_SETTEXT:
       d->caption = lParam ? reinterpret_cast<const char*>(lParam) : "";
-      if (d->top) d->top->setWindowTitle(ToQ(d->caption));
+      if (d->top) d->top->setWindowTitle(ctl::ToQ(d->caption));
       return TRUE;
     case WM_GETTEXT:
       return CopyTextToBuffer(d->caption, reinterpret_cast<char*>(lParam), static_cast<int>(wParam));
@@ -211,7 +212,7 @@ LRESULT DialogDefaultProc(DialogWindow* d, UINT msg, WPARAM wParam, LPARAM lPara
 }
 
 QFont FontOfFace(const char* faceName) {
-  const QString face = faceName && *faceName ? QString::fromUtf8(faceName) : QStringLiteral("MS Sans Serif");
+  const QString face = faceName && *faceName ? ctl::ToQ(faceName) : QStringLiteral("MS Sans Serif");
   const QString lower = face.toLower();
   QFont font;
   if (lower == "ms sans serif" || lower == "ms shell dlg" || lower == "ms shell dlg 2" ||
@@ -263,7 +264,7 @@ DialogWindow* CreateDialogWindow(const DialogTemplate& tmpl, HWND owner, DLGPROC
 
   QWidget* ownerWidget = ownerDialog ? ownerDialog->top.data() : nullptr;
   d->top = new DialogWidget(d, ownerWidget);
-  d->top->setWindowTitle(ToQ(d->caption));
+  d->top->setWindowTitle(ctl::ToQ(d->caption));
   d->top->setFont(d->font);
   d->top->setAttribute(Qt::WA_DeleteOnClose, false);
 

@@ -157,9 +157,9 @@ std::optional<std::chrono::nanoseconds> TimeUntilPaintDue(const FramePacer& pace
 }
 
 // Before the windows' thread blocks: a wait that is not cut into frames
-// paints what waits first; a wait cut into frames paints it when its frame
-// is over, and is told when that is. The pacer's own timer wakes the
-// windows' loop.
+// paints what waits first; a wait cut into frames, and a pump, paint it when
+// its frame is over, and are told when that is. The pacer's own timer wakes
+// the windows' loop.
 std::optional<std::chrono::nanoseconds> PacerBeforeBlocking(wnd::Blocking how) {
   FramePacer* pacer = PacerHere();
   if (!pacer || how == wnd::Blocking::ForMessages) return std::nullopt;
@@ -181,11 +181,6 @@ void InstallFramePacer() {
   pacer = new FramePacer(QCoreApplication::instance());
   QCoreApplication::instance()->installEventFilter(pacer);
   RegisterBeforeBlocking(&PacerBeforeBlocking);
-}
-
-void PaintIfDue() {
-  FramePacer* pacer = PacerHere();
-  if (pacer && pacer->Holding() && pacer->Left().count() <= 0) pacer->Flush();
 }
 
 }  // namespace wnd

@@ -119,8 +119,6 @@ bool QueueEmpty();
 bool RunLoopUntil(const std::function<bool()>& done, const char* what);
 void ProcessPendingMessages();
 void InstallInputRouter();
-// Holds back repaints within one display frame of the last (wnd_frame.cpp).
-void InstallFramePacer();
 // Holds Qt input for `target` in the queue (see QueueOperatorInput).
 void HoldInput(QWidget* target, std::unique_ptr<QEvent> event);
 // A key as the operator gives it now: the dialog manager first, then the
@@ -149,15 +147,6 @@ bool SystemMenuHasEnabled(DialogWindow* dialog, UINT id);
 // ---- application (wnd_app.cpp) ----
 // Makes the Qt application once (kept for the run). `argv0` names the program.
 void EnsureQtApplication(const char* argv0);
-
-// ---- text ----
-inline QString ToQ(const std::string& s) {
-  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-inline std::string FromQ(const QString& s) {
-  const QByteArray b = s.toUtf8();
-  return std::string(b.constData(), static_cast<std::size_t>(b.size()));
-}
 
 // ---- a window's events being delivered (deleting its widget waits) ----
 class BusyScope {

@@ -1,6 +1,7 @@
 // Menus: the model of menu bars, pop-ups and the system menu, and their Qt
 // views (a QMenuBar under the caption, a pop-up for the system menu).
 // Choosing an item posts WM_COMMAND (menu bar) or WM_SYSCOMMAND (system menu).
+#include "ctl_text.h"
 #include "wnd_internal.h"
 
 #include <QAction>
@@ -98,14 +99,14 @@ void AddItemView(HMENU menu, MenuItem& item, View* view) {
     return;
   }
   if ((item.flags & MF_POPUP) && IsLiveMenu(item.sub)) {
-    auto* popup = new QMenu(wnd::ToQ(item.text), view);
+    auto* popup = new QMenu(ctl::ToQ(item.text), view);
     item.sub->view = popup;
     FillMenu(item.sub, popup);
     item.action = view->addMenu(popup);
     ApplyState(item);
     return;
   }
-  QAction* action = view->addAction(wnd::ToQ(item.text));
+  QAction* action = view->addAction(ctl::ToQ(item.text));
   const HWND owner = menu->owner;
   const UINT id = item.id;
   const bool system = menu->system;
@@ -197,7 +198,7 @@ std::vector<std::string> ActionTexts(const QList<QAction*>& actions) {
   std::vector<std::string> texts;
   for (QAction* a : actions) {
     if (a->isSeparator()) continue;
-    texts.push_back(wnd::FromQ(a->text()));
+    texts.push_back(ctl::FromQ(a->text()));
   }
   return texts;
 }
@@ -295,7 +296,7 @@ std::vector<std::string> SystemMenuPopupTexts(const DialogWindow* d) {
   std::vector<std::string> texts;
   if (!d->systemMenuView || !d->systemMenuView->isVisible()) return texts;
   for (QAction* a : d->systemMenuView->actions())
-    texts.push_back(a->isSeparator() ? std::string() : FromQ(a->text()));
+    texts.push_back(a->isSeparator() ? std::string() : ctl::FromQ(a->text()));
   return texts;
 }
 

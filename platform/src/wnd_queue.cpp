@@ -15,7 +15,6 @@
 // control under the focus, which does nothing with those keys: they move no
 // focus and press no OK or Cancel. Other keys, typed characters and mouse
 // clicks reach their control either way.
-#include "frame_pacing.h"
 #include "wnd_blocking.h"
 #include "wnd_internal.h"
 
@@ -362,7 +361,6 @@ void InstallInputRouter() {
   if (router || !QCoreApplication::instance()) return;
   router = new InputRouter(QCoreApplication::instance());
   QCoreApplication::instance()->installEventFilter(router);
-  InstallFramePacer();
 }
 
 void KillAllTimers() { Timers().clear(); }
@@ -395,8 +393,9 @@ BOOL PeekMessageA(MSG* msg, HWND, UINT, UINT, UINT removeMsg) {
   // Gather what Qt has pending (input is taken into the queue on the way).
   if (wnd::QueueEmpty() && QCoreApplication::instance())
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-  // A pump at the end of a frame paints what the frame held back.
-  wnd::PaintIfDue();
+  // What is due by now is done now: a pump at the end of a frame paints
+  // what the frame held back.
+  wnd::AboutToBlock(wnd::Blocking::Pumping);
   Queue& q = TheQueue();
   std::lock_guard<std::mutex> lock(q.mutex);
   if (q.messages.empty()) return FALSE;

@@ -1,5 +1,6 @@
 // Test seams of the window core: start-up, keys, menus, the close box,
 // timer ticks, the loop and inspection. None of them waits for anything.
+#include "ctl_text.h"
 #include "wnd_internal.h"
 
 #include <QApplication>
@@ -171,7 +172,7 @@ bool SaveScreenshot(HWND window, const std::string& pngPath) {
   wnd::DialogWindow* d = wnd::DialogOf(window);
   QWidget* w = d && d == window ? d->Widget() : (IsLiveWindow(window) ? window->Widget() : nullptr);
   if (!w) return false;
-  return w->grab().save(wnd::ToQ(pngPath), "PNG");
+  return w->grab().save(ctl::ToQ(pngPath), "PNG");
 }
 
 }  // namespace seam
@@ -272,7 +273,7 @@ void QueueOperatorTyping(HWND window, const std::string& text) {
   QWidget* target = KeyTarget(window);
   if (!target) return;
   std::vector<std::unique_ptr<QEvent>> events;
-  for (const QChar c : wnd::ToQ(text)) {
+  for (const QChar c : ctl::ToQ(text)) {
     const int key = c.toUpper().unicode();
     events.push_back(std::make_unique<QKeyEvent>(QEvent::KeyPress, key, Qt::NoModifier, QString(c)));
     events.push_back(std::make_unique<QKeyEvent>(QEvent::KeyRelease, key, Qt::NoModifier, QString(c)));

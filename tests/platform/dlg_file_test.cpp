@@ -2,6 +2,7 @@
 // directory afterwards, what the dialog was asked, and the filter as Qt's.
 #include "rt_test_util.h"
 
+#include "platform/src/ctl_text.h"
 #include "platform/src/dlg_file_rules.h"
 
 #include <platform/commdlg.h>
@@ -13,6 +14,7 @@
 #include <QMessageBox>
 
 #include <array>
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -179,6 +181,44 @@ TEST_F(FileDialogTest, SaveDialogTakesTheDefaultNameFromTheBuffer) {
   EXPECT_FALSE(records[0].open);
   EXPECT_EQ(records[0].fileName, "HELLO_WORLD.txt");
   EXPECT_EQ(records[0].bufferSize, 512u);
+}
+
+// A folder and a file whose names hold bytes that are not UTF-8: the chosen
+// path reaches the buffer byte for byte, and the folder becomes current.
+TEST_F(FileDialogTest, APathHoldingStrayBytesComesBackWhole) {
+  const fs::path folder = Dir() / "Data" / "\xe9t\xe9 \xff";
+  fs::create_directories(folder);
+  const std::string path = folder.string() + "/QST \xf0\x9f\x93.txt";
+  seam::AnswerNextFileDialog({path});
+  CFileDialog dialog(TRUE, nullptr, nullptr, kGetFilesFlags, kQueueFilter);
+  Prepare(dialog);
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(std::string(buffer.data()), path);
+  EXPECT_EQ(std::string(dialog.GetFileName()), "QST \xf0\x9f\x93.txt");
+  EXPECT_EQ(fs::current_path(), folder);
+}
+
+// Qt's own dialog: the name the caller offers shows in it with its stray
+// bytes, and the name the dialog hands back is those very bytes.
+TEST_F(FileDialogTest, QtDialogKeepsStrayBytesOfTheNameBothWays) {
+  const std::string name = "QST \xe9t\xe9 \xf0\x9f\x93.txt";
+  QString offered;
+  seam::PresentNextFileDialogWithQt([&](QFileDialog& save) {
+    const QStringList selected = save.selectedFiles();
+    if (!selected.isEmpty()) offered = selected.front();
+    static_cast<QDialog&>(save).accept();  // as the Save button does
+  });
+  std::array<char, 512> chosen{};
+  std::memcpy(chosen.data(), name.data(), name.size());
+  CFileDialog dialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY, "TXT Files (*.txt)|*.txt|");
+  dialog.GetOFN().lpstrInitialDir = "./Data";
+  dialog.GetOFN().lpstrFile = chosen.data();
+  dialog.GetOFN().nMaxFile = static_cast<DWORD>(chosen.size());
+  ASSERT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(ctl::FromQ(offered), Data() + "/" + name);
+  EXPECT_EQ(std::string(chosen.data()), Data() + "/" + name);
+  EXPECT_EQ(std::string(dialog.GetFileName()), name);
+  EXPECT_EQ(fs::current_path(), Dir() / "Data");
 }
 
 TEST_F(FileDialogTest, FilterBecomesQtNameFilters) {

@@ -3,6 +3,7 @@
 // part needs the thread during stops for it while the wait goes on.
 #include "platform/src/wnd_blocking.h"
 
+#include "platform/message_queue.h"
 #include "platform/winsock.h"
 #include "rt_test_util.h"
 
@@ -69,7 +70,8 @@ TEST_F(BlockingTest, EveryPartIsAskedInTurnAndTheSoonestTimeWins) {
     std::optional<std::chrono::nanoseconds> soonest;
   } rows[] = {{"in slices", wnd::Blocking::InSlices, std::chrono::nanoseconds(5ms)},
               {"long", wnd::Blocking::Long, std::chrono::nanoseconds(30ms)},
-              {"for messages", wnd::Blocking::ForMessages, std::nullopt}};
+              {"for messages", wnd::Blocking::ForMessages, std::nullopt},
+              {"pumping", wnd::Blocking::Pumping, std::chrono::nanoseconds(30ms)}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     g_calls.clear();
@@ -77,6 +79,18 @@ TEST_F(BlockingTest, EveryPartIsAskedInTurnAndTheSoonestTimeWins) {
     const std::vector<std::pair<char, wnd::Blocking>> expected = {{'S', row.how}, {'Q', row.how}};
     EXPECT_EQ(g_calls, expected);
   }
+}
+
+// The program's pump does not wait, yet asks every part for what is due by
+// now (the frame pacer paints there when its frame is over).
+TEST_F(BlockingTest, APumpAsksEveryPartForWhatIsDueNow) {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  g_calls.clear();
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  const std::vector<std::pair<char, wnd::Blocking>> expected = {{'S', wnd::Blocking::Pumping},
+                                                                {'Q', wnd::Blocking::Pumping}};
+  EXPECT_EQ(g_calls, expected);
 }
 
 // A select that waits 200 ms on a silent socket asks the parts again each
