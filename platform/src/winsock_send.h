@@ -4,8 +4,6 @@
 #pragma once
 
 #include <cstddef>
-#include <mutex>
-#include <vector>
 
 namespace win::detail {
 
@@ -13,15 +11,10 @@ struct Entry;
 
 // A socket that sends without delay gathers the sends of a burst (the sends
 // after the first one, until the program waits on the socket, ends it or
-// waits for its windows' next message) here and hands them to the system in
-// large writes: one system call per 512-byte send costs more than its
-// bytes. A send that finds the gathering full writes it out, and reports the
-// failure should that write fail.
-struct Gathering {
-  std::mutex mutex;
-  bool inBurst = false;     // under mutex
-  std::vector<char> bytes;  // under mutex
-};
+// waits for its windows' next message) in its entry's gathering and hands
+// them to the system in large writes: one system call per 512-byte send
+// costs more than its bytes. A send that finds the gathering full writes it
+// out, and reports the failure should that write fail.
 
 // Hands all of `total` bytes to the system; false with the last error set
 // (WSAETIMEDOUT when no byte could go for the send time-out).

@@ -2,13 +2,21 @@
 #pragma once
 
 #include "winsock_internal.h"
-#include "winsock_send.h"
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace win::detail {
+
+// The sends of a burst on a socket that sends without delay, until they go
+// to the system together (winsock_send.h).
+struct Gathering {
+  std::mutex mutex;
+  bool inBurst = false;     // under mutex
+  std::vector<char> bytes;  // under mutex
+};
 
 // What a socket handle stands for: the system's descriptor, closed when the
 // last call that holds the entry lets it go.
