@@ -1,6 +1,6 @@
 #include "app/file_choice.h"
 
-#include "app/server_record.h"
+#include "textrules/text_size.h"
 
 #include <string_view>
 

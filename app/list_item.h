@@ -1,7 +1,7 @@
 // Reading list items into the dialog's 256-byte texts.
 #pragma once
 
-#include "app/server_record.h"
+#include "textrules/text_size.h"
 
 #include <array>
 

@@ -3,6 +3,8 @@
 
 #include "app/server_record.h"
 
+#include <platform/windef.h>
+
 #include <cstddef>
 
 // Server-list files are read at most 255 characters at a time (LF counted).
@@ -11,7 +13,7 @@ inline constexpr int kServerListReadSize = kTextSize;
 // The most entries the server lists give together, as many as the Server
 // combo box can list; a list beyond it is cut there, as it is where memory
 // for a record cannot be had.
-inline constexpr std::size_t kMaxServerRecords = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxServerRecords = kMaxListItems;
 // The log line of a server list cut short: its path and the number of the
 // first record left out.
 inline constexpr char kServerListCutFormat[] = "Server list \"%s\" cut at record %zu";

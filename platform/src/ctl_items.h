@@ -4,6 +4,8 @@
 // blocks are Qt lists, which move their items as bytes.
 #pragma once
 
+#include <platform/windef.h>
+
 #include <QList>
 
 #include <algorithm>
@@ -12,10 +14,6 @@
 #include <vector>
 
 namespace ctl {
-
-// The most items a list or combo box holds; adding beyond it fails with
-// LB_ERRSPACE / CB_ERRSPACE, as adding does when memory runs out.
-inline constexpr std::size_t kMaxListItems = std::size_t{1} << 20;
 
 // Comparisons made by BlockList::SortedPlace so far (the test seam reads them).
 inline long long g_sortComparisons = 0;

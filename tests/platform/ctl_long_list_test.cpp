@@ -161,7 +161,7 @@ TEST_F(FullListTest, RefusesTheNextItem) {
                                                QRect(10, 10, 300, 200));
   auto* list =
       host.Make<ctl::ListBoxWindow>(ControlClass::ListBox, 1000, WS_BORDER, "", QRect(10, 250, 300, 200));
-  const int most = static_cast<int>(ctl::kMaxListItems);
+  const int most = static_cast<int>(kMaxListItems);
   for (int i = 0; i < most; ++i) {
     ASSERT_EQ(SendText(combo, CB_ADDSTRING, 0, "W1AW"), i);
     ASSERT_EQ(SendText(list, LB_ADDSTRING, 0, "/q/a.txt"), i);

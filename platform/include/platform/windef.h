@@ -2,6 +2,7 @@
 // styles, notification codes and results, with their Windows values.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 using BOOL = int;
@@ -256,6 +257,9 @@ inline constexpr UINT LB_GETCARETINDEX = 0x019F;
 inline constexpr int LB_OKAY = 0;
 inline constexpr int LB_ERR = -1;
 inline constexpr int LB_ERRSPACE = -2;
+// The most items a list or combo box holds; adding beyond it fails with
+// LB_ERRSPACE / CB_ERRSPACE, as adding does when memory runs out.
+inline constexpr std::size_t kMaxListItems = std::size_t{1} << 20;
 inline constexpr UINT LBN_SELCHANGE = 1;
 inline constexpr UINT LBN_DBLCLK = 2;
 
