@@ -10,14 +10,14 @@
 
 #include <platform/commdlg.h>
 #include <platform/crt.h>
+#include <platform/try_grow.h>
 
 #include <array>
 #include <cstdio>
-#include <memory>
-#include <new>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -35,11 +35,11 @@ constexpr char kErrorCaption[] = "Error";
 // Room for a box text: the longest format above and a 511-byte name.
 constexpr std::size_t kBoxTextSize = 600;
 
-// A zeroed text buffer; when memory is short, none, and a box owned by
-// `owner` says so (never an exception).
-std::unique_ptr<char[]> TextBuffer(CWnd& owner, std::size_t size) {
-  std::unique_ptr<char[]> buffer(new (std::nothrow) char[size]());
-  if (!buffer) owner.MessageBox(kNoMemoryText, nullptr, MB_OK);
+// A zeroed text buffer; when memory is short, an empty one, and a box owned
+// by `owner` says so.
+std::vector<char> TextBuffer(CWnd& owner, std::size_t size) {
+  std::vector<char> buffer;
+  if (!win::TryGrow([&] { buffer.resize(size); })) owner.MessageBox(kNoMemoryText, nullptr, MB_OK);
   return buffer;
 }
 
@@ -80,9 +80,9 @@ void PelmoraEditor::OnFileSaveToQueue() {
   // The file carries the wraps as they are on screen; the mode stays on.
   m_EditComposeMail.FmtLines(TRUE);
 
-  const std::unique_ptr<char[]> text = TextBuffer(*this, kQueueTextSize);
-  if (!text) return;
-  m_EditComposeMail.GetWindowText(text.get(), static_cast<int>(kQueueTextSize));
+  std::vector<char> text = TextBuffer(*this, kQueueTextSize);
+  if (text.empty()) return;
+  m_EditComposeMail.GetWindowText(text.data(), static_cast<int>(kQueueTextSize));
 
   // The SUBJECT shows the title that names the file.
   std::array<char, kQueueTitleSize> subject{};
@@ -101,7 +101,7 @@ void PelmoraEditor::OnFileSaveToQueue() {
   // reported as one that would not open, leaves an earlier file as it was,
   // and is not queued.
   win::FILE* file = win::fopen_replace(path.c_str(), "wb");
-  if (file == nullptr || !WriteAndClose(file, text.get())) {
+  if (file == nullptr || !WriteAndClose(file, text.data())) {
     MessageBox(BoxText(kCannotOpenFormat, path.c_str()).data(), kErrorCaption, MB_OK);
     return;
   }
@@ -148,20 +148,20 @@ void PelmoraEditor::OnFileOpen() {
   win::FILE* file = win::fopen(fileName.data(), "rb");
   if (file == nullptr) return;
 
-  const std::unique_ptr<char[]> text = TextBuffer(*this, kLoadedTextSize);
-  if (!text) {
+  std::vector<char> text = TextBuffer(*this, kLoadedTextSize);
+  if (text.empty()) {
     win::fclose(file);
     return;
   }
   // A file of 64,000 bytes or more shows its first 63,999, cut before a
   // character that would not fit whole, so that the text keeps its NUL.
-  const std::size_t got = win::fread(text.get(), 1, kLoadedTextSize, file);
+  const std::size_t got = win::fread(text.data(), 1, kLoadedTextSize, file);
   win::fclose(file);
-  if (got == kLoadedTextSize) text[Utf8FitLength(std::string_view(text.get(), got), got - 1)] = '\0';
+  if (got == kLoadedTextSize) text[Utf8FitLength(std::string_view(text.data(), got), got - 1)] = '\0';
 
   // The file's bytes as they are: no soft breaks, no line-end translation.
   m_EditComposeMail.FmtLines(FALSE);
-  m_EditComposeMail.SetWindowText(text.get());
+  m_EditComposeMail.SetWindowText(text.data());
 }
 
 void PelmoraEditor::OnFileSavePageAs() {
@@ -179,13 +179,13 @@ void PelmoraEditor::OnFileSavePageAs() {
   // working directory; a write that fails leaves an existing file as it was.
   win::FILE* file = win::fopen_replace(name.GetString(), "wb");
   if (file == nullptr) return;
-  const std::unique_ptr<char[]> text = TextBuffer(*this, kSavePageTextSize);
-  if (!text) {
+  std::vector<char> text = TextBuffer(*this, kSavePageTextSize);
+  if (text.empty()) {
     win::fclose(file);
     return;
   }
   m_EditComposeMail.FmtLines(TRUE);  // stays on
-  m_EditComposeMail.GetWindowText(text.get(), static_cast<int>(kSavePageTextSize));
-  if (!WriteAndClose(file, text.get()))
+  m_EditComposeMail.GetWindowText(text.data(), static_cast<int>(kSavePageTextSize));
+  if (!WriteAndClose(file, text.data()))
     MessageBox(BoxText(kCannotWriteFormat, name.GetString()).data(), kErrorCaption, MB_OK);
 }

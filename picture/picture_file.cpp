@@ -4,18 +4,13 @@
 #include "res/resource.h"
 
 #include <platform/crt.h>
+#include <platform/try_grow.h>
 
-#include <memory>
-#include <new>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace {
-
-template <typename T>
-std::unique_ptr<T[]> TryAllocate(std::size_t count) {
-  return std::unique_ptr<T[]>(new (std::nothrow) T[count]);
-}
 
 using OpenFunction = win::FILE* (*)(const char*, const char*);
 
@@ -36,19 +31,22 @@ int LoadPictureFile(HWND dialog, const char* path) {
   const char* name = path != nullptr ? path : "";
   win::FILE* file = OpenOrReport(win::fopen, name, "rb", "File doesn't exist!");
   if (file == nullptr) return 1;
-  auto bytes = TryAllocate<unsigned char>(kPictureReadLimit + 1);
-  auto text = TryAllocate<char>(kDisplayTextRoom);
-  if (!bytes || !text) {
+  std::vector<unsigned char> bytes;
+  std::vector<char> text;
+  if (!win::TryGrow([&] {
+        bytes.resize(kPictureReadLimit + 1);
+        text.resize(kDisplayTextRoom);
+      })) {
     win::fclose(file);
     return -1;
   }
-  const std::size_t count = win::fread(bytes.get(), 1, kPictureReadLimit, file);
+  const std::size_t count = win::fread(bytes.data(), 1, kPictureReadLimit, file);
   win::fclose(file);
 
-  const std::span<char> room(text.get(), kDisplayTextRoom - 1);
-  const std::size_t length = BuildPictureDisplayText({bytes.get(), count}, room);
+  const std::span<char> room(text.data(), kDisplayTextRoom - 1);
+  const std::size_t length = BuildPictureDisplayText({bytes.data(), count}, room);
   text[length] = '\0';
-  SetWindowTextA(GetDlgItem(dialog, IDC_PICTURE), text.get());
+  SetWindowTextA(GetDlgItem(dialog, IDC_PICTURE), text.data());
   return 0;
 }
 
@@ -59,20 +57,23 @@ int SavePictureFile(HWND dialog, const char* path) {
   // as it was and no torn one behind.
   win::FILE* file = OpenOrReport(win::fopen_replace, name, "wb", kCannotOpenWriteCaption);
   if (file == nullptr) return 1;
-  auto text = TryAllocate<char>(kPictureTextBufferSize);
-  auto bytes = TryAllocate<unsigned char>(kPictureTextBufferSize + 1);
-  if (!text || !bytes) {
+  std::vector<char> text;
+  std::vector<unsigned char> bytes;
+  if (!win::TryGrow([&] {
+        text.resize(kPictureTextBufferSize);
+        bytes.resize(kPictureTextBufferSize + 1);
+      })) {
     win::fclose(file);
     return -1;
   }
   const int length =
-      GetWindowTextA(GetDlgItem(dialog, IDC_PICTURE), text.get(), static_cast<int>(kPictureTextBufferSize));
-  const std::string_view picture(text.get(), static_cast<std::size_t>(length > 0 ? length : 0));
-  const std::size_t count = ConvertPictureText(picture, {bytes.get(), kPictureTextBufferSize + 1});
+      GetWindowTextA(GetDlgItem(dialog, IDC_PICTURE), text.data(), static_cast<int>(kPictureTextBufferSize));
+  const std::string_view picture(text.data(), static_cast<std::size_t>(length > 0 ? length : 0));
+  const std::size_t count = ConvertPictureText(picture, {bytes.data(), kPictureTextBufferSize + 1});
 
   // A picture that did not reach the disk whole is a failed save, not a
   // finished one: the write and the close both have to succeed.
-  const bool written = win::fwrite(bytes.get(), 1, count, file) == count;
+  const bool written = win::fwrite(bytes.data(), 1, count, file) == count;
   const bool closed = win::fclose(file) == 0;
   if (!written || !closed) {
     MessageBoxA(nullptr, name, kWriteFailedCaption, MB_ICONERROR);

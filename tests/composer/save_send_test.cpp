@@ -189,6 +189,36 @@ TEST_F(SaveSendTest, AFileNotWrittenWholeIsReportedAndNotQueued) {
   EXPECT_FALSE(FileExists("AutoStartMail/FULL_DISK.txt"));
 }
 
+// Without memory for the text, Save to Queue and Save Page As say so in a
+// box of the composer's and write nothing; Open File leaves the text alone.
+TEST_F(SaveSendTest, WithoutMemoryForTheTextABoxSaysSoAndNothingIsWritten) {
+  Type(IDC_COMPOSE_SUBJECT, "NO ROOM");
+  SetComposeText("QST DE W1AW");
+  WriteFile("Data/other.txt", "OTHER TEXT");
+  const struct {
+    const char* name;
+    UINT command;
+    std::string answer;  // the file dialog's, if the command shows one
+  } rows[] = {{"save to queue", ID_FILE_SAVE_TO_QUEUE, ""},
+              {"save page as", ID_FILE_SAVE_PAGE_AS, (WorkDir() / "Data" / "page.txt").string()},
+              {"open file", ID_FILE_OPEN_FILE, (WorkDir() / "Data" / "other.txt").string()}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    if (!row.answer.empty()) seam::AnswerNextFileDialog({row.answer});
+    seam::FailGrowthAfter(0);  // the text's buffer is the command's one growth
+    Command(row.command);
+    seam::FailGrowthAfter(-1);
+    seam::TakeFileDialogs();
+    const auto boxes = seam::TakeMessageBoxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, "m_EditComposeMail : Not enough memory to allocate CmCompose buffer\n");
+    EXPECT_EQ(boxes[0].owner, EditorWindow());
+  }
+  EXPECT_TRUE(Queue().empty());
+  EXPECT_FALSE(FileExists("AutoStartMail/NO_ROOM.txt"));
+  EXPECT_EQ(Field(IDC_COMPOSE_MAIL), "QST DE W1AW");
+}
+
 TEST_F(SaveSendTest, ARewriteThatFailsLeavesTheQueuedFileWhole) {
   Type(IDC_COMPOSE_SUBJECT, "FULL DISK");
   SetComposeText("FIRST VERSION");

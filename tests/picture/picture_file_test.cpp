@@ -120,6 +120,26 @@ TEST_F(PictureFileTest, AMissingFileLeavesTheFieldAsItWas) {
   ExpectOneErrorBox("", "File doesn't exist!");
 }
 
+// Without memory for their buffers a load and a save give -1 and show no
+// box; a load leaves the field as it was.
+TEST_F(PictureFileTest, WithoutMemoryForTheBuffersLoadAndSaveGiveMinusOne) {
+  WriteFile("cat.mod", "CAT\r\n");
+  ASSERT_EQ(LoadPictureFile(Dlg(), "cat.mod"), 0);
+  const std::string loaded = Field();
+  SetField("KEEP");
+  seam::FailGrowthAfter(0);
+  EXPECT_EQ(LoadPictureFile(Dlg(), "cat.mod"), -1);
+  seam::FailGrowthAfter(-1);
+  EXPECT_EQ(Field(), "KEEP");
+  seam::FailGrowthAfter(0);
+  EXPECT_EQ(SavePictureFile(Dlg(), "new.mod"), -1);
+  seam::FailGrowthAfter(-1);
+  ExpectNoBox();
+  // With memory again the load works as before.
+  EXPECT_EQ(LoadPictureFile(Dlg(), "cat.mod"), 0);
+  EXPECT_EQ(Field(), loaded);
+}
+
 TEST_F(PictureFileTest, SaveWritesTheBinaryPicture) {
   SetField("hello <^ world~");
   SaveAndExpectDone("out.mod");

@@ -1,7 +1,9 @@
 // Test seams of the run-time half of the layer: the one clock, the local time
 // zone, the socket waits, forced failures of the Winsock start-up and of
-// gethostname, this computer's name, and a way to wait for a started program without racing the
-// layer's own reaping. Production code never calls these.
+// gethostname, this computer's name, a way to wait for a started program
+// without racing the layer's own reaping, a full disk for the file writes,
+// and memory that runs out for the guarded growths. Production code never
+// calls these.
 #pragma once
 
 #include <cstddef>
@@ -74,7 +76,8 @@ void FailFileWritesAfter(std::int64_t bytes);
 
 // Memory that runs out: after `growths` more guarded growths (win::TryGrow:
 // list and combo box items, server records, the entries of a folder search,
-// the composer's settings lines as it closes) have succeeded, the next one
+// the composer's settings lines as it closes, the composer's text buffers,
+// the picture file's buffers) have succeeded, the next one
 // fails as an exhausted allocation would; later ones succeed again.
 // Negative: none fails (the start state).
 void FailGrowthAfter(long long growths);
