@@ -35,7 +35,6 @@ void MainDialogFixture::SetUp() {
                 kDefaultClock[5]);
   g_mainDlg = nullptr;
   g_editor = nullptr;
-  g_timerSendBusy = false;
 
   PrepareWorkingDirectory();
   if (HasFatalFailure()) return;
