@@ -129,7 +129,7 @@ class ListWidget : public QAbstractScrollArea, public OwnerLink {
 
   Mode m_mode;
   bool m_tabStops;
-  BlockList<Entry> m_rows;  // the queue takes from the front, the log adds at the back
+  BlockList<Entry> m_rows;  // taking from the front and adding at the back move no whole list
   int m_selectedCount = 0;
   int m_current = -1;
   int m_anchor = -1;
