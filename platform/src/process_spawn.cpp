@@ -21,6 +21,7 @@
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -157,29 +158,47 @@ bool SameLetters(std::string_view a, std::string_view b) {
   return true;
 }
 
+// How a stand-in is kept from reading a file name as one of its options
+// (the caller's names come from queue items, and an item may be called
+// "--version").
+enum class NameGuard {
+  // It takes "--" as the end of its options (GLib's and Qt's option
+  // parsers): "--" goes before the names.
+  EndOfOptions,
+  // It is not known to take "--" (its own parser, or one that reads "--" as
+  // a name): a relative name gets "./" in front, so that no name starts
+  // with '-'; an absolute one starts with '/' already.
+  RelativePrefix,
+};
+
 struct Equivalent {
   std::vector<std::string> command;  // program name and any leading arguments
+  NameGuard guard;
 };
 
 const std::vector<Equivalent>& TextEditors() {
   static const std::vector<Equivalent> list = {
-      {{"gnome-text-editor"}},
-      {{"gedit"}},
-      {{"mousepad"}},
-      {{"kate"}},
-      {{"kwrite"}},
-      {{"xed"}},
-      {{"pluma"}},
-      {{"featherpad"}},
-      {{"leafpad"}},
-      {{"xdg-open"}},
+      {{"gnome-text-editor"}, NameGuard::EndOfOptions},
+      {{"gedit"}, NameGuard::EndOfOptions},
+      {{"mousepad"}, NameGuard::EndOfOptions},
+      {{"kate"}, NameGuard::EndOfOptions},
+      {{"kwrite"}, NameGuard::EndOfOptions},
+      {{"xed"}, NameGuard::EndOfOptions},
+      {{"pluma"}, NameGuard::EndOfOptions},
+      {{"featherpad"}, NameGuard::RelativePrefix},
+      {{"leafpad"}, NameGuard::RelativePrefix},
+      // A shell script that refuses every argument starting with '-', "--"
+      // among them; "./" also keeps a name such as "mailto:x" a file.
+      {{"xdg-open"}, NameGuard::RelativePrefix},
   };
   return list;
 }
 
 const std::vector<Equivalent>& WordProcessors() {
   static const std::vector<Equivalent> list = [] {
-    std::vector<Equivalent> l = {{{"libreoffice", "--writer"}}, {{"lowriter"}}, {{"abiword"}}};
+    std::vector<Equivalent> l = {{{"libreoffice", "--writer"}, NameGuard::RelativePrefix},
+                                 {{"lowriter"}, NameGuard::RelativePrefix},
+                                 {{"abiword"}, NameGuard::RelativePrefix}};
     for (const Equivalent& e : TextEditors()) l.push_back(e);
     return l;
   }();
@@ -187,7 +206,9 @@ const std::vector<Equivalent>& WordProcessors() {
 }
 
 const std::vector<Equivalent>& HexEditors() {
-  static const std::vector<Equivalent> list = {{{"ghex"}}, {{"okteta"}}, {{"bless"}}};
+  static const std::vector<Equivalent> list = {{{"ghex"}, NameGuard::EndOfOptions},
+                                               {{"okteta"}, NameGuard::EndOfOptions},
+                                               {{"bless"}, NameGuard::RelativePrefix}};
   return list;
 }
 
@@ -205,6 +226,7 @@ const std::vector<Equivalent>* EquivalentsOf(std::string_view name) {
 struct Resolved {
   std::string path;                  // what to execute
   std::vector<std::string> leading;  // argv[0] and leading arguments in place of the given argv[0]
+  std::optional<NameGuard> guard;    // a stand-in's; none for the program of the given name
 };
 
 bool Resolve(const std::string& name, Resolved* out) {
@@ -219,11 +241,25 @@ bool Resolve(const std::string& name, Resolved* out) {
       if (!path.empty()) {
         out->path = path;
         out->leading = e.command;
+        out->guard = e.guard;
         return true;
       }
     }
   }
   return false;
+}
+
+// The arguments after the program's name are names for a stand-in, never
+// its options.
+void GuardNames(NameGuard guard, std::vector<std::string>& args) {
+  if (args.size() < 2) return;
+  if (guard == NameGuard::EndOfOptions) {
+    args.insert(args.begin() + 1, "--");
+    return;
+  }
+  for (auto a = args.begin() + 1; a != args.end(); ++a) {
+    if (!a->empty() && a->front() != '/') a->insert(0, "./");
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -346,6 +382,7 @@ std::intptr_t _spawnvp(int mode, const char* name, const char* const* argv) {
     errno = ENOENT;
     return -1;
   }
+  if (program.guard) GuardNames(*program.guard, args);
   if (!program.leading.empty()) {
     args.erase(args.begin());
     args.insert(args.begin(), program.leading.begin(), program.leading.end());

@@ -257,6 +257,33 @@ TEST_F(QueueTest, DoubleClickHandsTheCurrentItemToNotepadAsOneArgument) {
   ExpectNoBox();
 }
 
+// With no program of the Windows name installed, the desktop's stand-in gets
+// a queue item named like an option as a file name: after "--" for one that
+// takes it, with "./" in front for one that does not.
+TEST_F(QueueTest, AStandInProgramGetsAnItemNamedLikeAnOptionAsAName) {
+  const struct {
+    UINT id;
+    const char* standIn;
+    Lines arguments;
+  } rows[] = {
+      {ID_OPEN_NOTEPAD, "gedit", {"--", "--version"}},
+      {ID_OPEN_NOTEPAD, "xdg-open", {"./--version"}},
+      {ID_OPEN_WORDPAD, "libreoffice", {"--writer", "./--version"}},
+      {ID_OPEN_HEX_EDITOR, "ghex", {"--", "--version"}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.standIn);
+    RecordingPrograms programs;  // only this stand-in on the PATH
+    programs.Install(row.standIn);
+    Dialog().m_ListQueue.ResetContent();
+    Fill({"--version"});
+    seam::SelectListItem(Window(), IDC_QUEUE, 0);
+    seam::ChooseMenuCommand(Window(), row.id);
+    ExpectNoBox();
+    EXPECT_EQ(programs.WaitForStarts(row.standIn, 1, 5s), std::vector<Lines>{row.arguments});
+  }
+}
+
 TEST_F(QueueTest, DoubleClickWithoutACurrentItemStartsNothing) {
   RecordingPrograms programs;
   programs.Install("notepad.exe");

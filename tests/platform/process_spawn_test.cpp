@@ -171,17 +171,64 @@ TEST_F(ProcessSpawnTest, ProgramThatCannotBeExecutedGivesMinusOne) {
 TEST_F(ProcessSpawnTest, WindowsProgramNameIsFoundFirstByItsExactName) {
   MakeRecorder("notepad.exe");
   MakeRecorder("mousepad");
-  EXPECT_EQ(RunAndRecord("notepad.exe", {"notepad.exe", "20261101.log"}), "notepad.exe\n[20261101.log]\n");
+  // The program of that name gets the arguments as they were given.
+  EXPECT_EQ(RunAndRecord("notepad.exe", {"notepad.exe", "20261101.log", "\"--version\""}),
+            "notepad.exe\n[20261101.log]\n[--version]\n");
 }
 
 TEST_F(ProcessSpawnTest, WindowsProgramNameFallsBackToALinuxEquivalent) {
   MakeRecorder("mousepad");
   EXPECT_EQ(RunAndRecord("notepad.exe", {"notepad.exe", "\"Data/my file.txt\""}),
-            "mousepad\n[Data/my file.txt]\n");
+            "mousepad\n[--]\n[Data/my file.txt]\n");
   MakeRecorder("ghex");
-  EXPECT_EQ(RunAndRecord("XVI32.exe", {"XVI32.exe", "a.mod"}), "ghex\n[a.mod]\n");
+  EXPECT_EQ(RunAndRecord("XVI32.exe", {"XVI32.exe", "a.mod"}), "ghex\n[--]\n[a.mod]\n");
   MakeRecorder("libreoffice");
-  EXPECT_EQ(RunAndRecord("wordpad.exe", {"wordpad.exe", "a.txt"}), "libreoffice\n[--writer]\n[a.txt]\n");
+  EXPECT_EQ(RunAndRecord("wordpad.exe", {"wordpad.exe", "a.txt"}), "libreoffice\n[--writer]\n[./a.txt]\n");
+}
+
+// A stand-in takes the names it is given as names, never as its options: the
+// ones that take "--" as the end of their options get it before the names,
+// the others get a relative name with "./" in front (so no name starts with
+// '-'); an absolute name stays as it is. Each stand-in alone on the PATH.
+TEST_F(ProcessSpawnTest, AStandInReadsANameThatLooksLikeAnOptionAsAName) {
+  enum Guard { kEndOfOptions, kRelativePrefix };
+  const struct {
+    const char* program;
+    const char* standIn;
+    Guard guard;
+    const char* leading;  // the stand-in's own leading argument, if any
+  } rows[] = {
+      {"notepad.exe", "gnome-text-editor", kEndOfOptions, nullptr},
+      {"notepad.exe", "gedit", kEndOfOptions, nullptr},
+      {"notepad.exe", "mousepad", kEndOfOptions, nullptr},
+      {"notepad.exe", "kate", kEndOfOptions, nullptr},
+      {"notepad.exe", "kwrite", kEndOfOptions, nullptr},
+      {"notepad.exe", "xed", kEndOfOptions, nullptr},
+      {"notepad.exe", "pluma", kEndOfOptions, nullptr},
+      {"notepad.exe", "featherpad", kRelativePrefix, nullptr},
+      {"notepad.exe", "leafpad", kRelativePrefix, nullptr},
+      {"notepad.exe", "xdg-open", kRelativePrefix, nullptr},
+      {"wordpad.exe", "libreoffice", kRelativePrefix, "--writer"},
+      {"wordpad.exe", "lowriter", kRelativePrefix, nullptr},
+      {"wordpad.exe", "abiword", kRelativePrefix, nullptr},
+      {"wordpad.exe", "gedit", kEndOfOptions, nullptr},  // a text editor when no word processor is there
+      {"XVI32.exe", "ghex", kEndOfOptions, nullptr},
+      {"XVI32.exe", "okteta", kEndOfOptions, nullptr},
+      {"XVI32.exe", "bless", kRelativePrefix, nullptr},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.program) + " as " + row.standIn);
+    std::filesystem::remove_all(m_bin);
+    std::filesystem::create_directory(m_bin);
+    MakeRecorder(row.standIn);
+    std::string expected = std::string(row.standIn) + "\n";
+    if (row.leading != nullptr) expected += std::string("[") + row.leading + "]\n";
+    if (row.guard == kEndOfOptions)
+      expected += "[--]\n[--version]\n[/q/-n.txt]\n";
+    else
+      expected += "[./--version]\n[/q/-n.txt]\n";
+    EXPECT_EQ(RunAndRecord(row.program, {row.program, "\"--version\"", "\"/q/-n.txt\""}), expected);
+  }
 }
 
 TEST_F(ProcessSpawnTest, OnlyProgramsThatStartAreCounted) {
