@@ -8,13 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include <platform/rt_test_seams.h>
-#include <platform/test_seams.h>
-
-#include "app/pelmora_dlg.h"
-#include "res/resource.h"
+#include "session_test_support.h"
 #include "support/aiosmtpd_server.h"
-#include "support/main_dialog_fixture.h"
 
 namespace smtp_test {
 namespace {
@@ -23,39 +18,26 @@ using Lines = std::vector<std::string>;
 
 // 80 s of reply wait become 8 s: far more than a loopback reply takes, and a
 // server that never answers still fails the test well inside its limit.
-constexpr double kWaitScale = 0.1;
-constexpr char kDateLine[] = "Date: Sat Mar 14 10:00:00 2026";
+constexpr double kStandardWaitScale = 0.1;
 constexpr char kSender[] = "Pelmora_21p0@127.0.0.1";
 constexpr char kRecipient[] = "w1aw@127.0.0.1";
 
-class StandardServerTest : public pelmora_test::MainDialogFixture {
+class StandardServerTest : public LoopbackSessionFixture {
  protected:
   void SetUp() override {
-    MainDialogFixture::SetUp();
+    LoopbackSessionFixture::SetUp();
     if (HasFatalFailure()) return;
-    seam::SetSocketWaitScale(kWaitScale);
     m_server = std::make_unique<AiosmtpdServer>(WorkDir() / "aiosmtpd");
     ASSERT_TRUE(m_server->Listening()) << m_server->Failure();
-    Dialog().m_ComboServer.SetWindowText("w1aw");
-    Dialog().m_EditMailFrom.SetWindowText("K1ABC");
-    Dialog().m_EditSubject.SetWindowText("Default");
-    Dialog().m_ComboAddress.SetWindowText("127.0.0.1");
-    Dialog().m_ComboPort.SetWindowText(std::to_string(m_server->Port()).c_str());
-    Dialog().m_CheckMetered.SetCheck(BST_UNCHECKED);
-    Dialog().m_ListQueue.ResetContent();
-    ClearLog();
+    PointAt(m_server->Port(), kStandardWaitScale);
   }
 
   void TearDown() override {
     m_server.reset();
-    MainDialogFixture::TearDown();
+    LoopbackSessionFixture::TearDown();
   }
 
   AiosmtpdServer& Server() { return *m_server; }
-
-  void Queue(const std::string& name, const std::string& bytes) {
-    Dialog().m_ListQueue.AddString(WriteFile("queue/" + name, bytes).c_str());
-  }
 
   // Runs one session and waits until the server has seen it end.
   void RunSession() {
@@ -104,7 +86,7 @@ TEST_F(StandardServerTest, EveryQueuedFileArrivesWholeInOneSession) {
        "TO:<other@d.test>\r\nDATA\r\nSPOOFED\r\n.\r\nQUIT\r\n"},
       {"EMPTY", "", ""},
   };
-  for (const QueuedFile& file : files) Queue(file.title + ".txt", file.bytes);
+  for (const QueuedFile& file : files) Queue("queue/" + file.title + ".txt", file.bytes);
   RunSession();
 
   const std::vector<StoredMessage> messages = Server().Messages();
@@ -171,7 +153,7 @@ TEST_F(StandardServerTest, ManyDottedLinesArriveAsTheyWere) {
     file += line + lineEnds[random() % lineEnds.size()];
     stored += line + "\r\n";
   }
-  Queue("MANY.txt", file);
+  Queue("queue/MANY.txt", file);
   RunSession();
   const std::vector<StoredMessage> messages = Server().Messages();
   ASSERT_EQ(messages.size(), 1u);
