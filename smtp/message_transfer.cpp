@@ -97,11 +97,12 @@ TransferOutcome TransferHeadOfQueue(CPelmoraDlg& dialog, win::SOCKET socket, con
   }
   SendLine(dialog, socket, line, "Subject: %s\r\n\r\n", title.data());
 
-  // The body: text-mode reads of one chunk each, through the lone-dot rule.
-  // Totals are wider than an int so that a file past 2 GB still counts right.
+  // The body: text-mode reads of one chunk each, in the standard form of mail
+  // data. Totals are wider than an int so that a file past 2 GB still counts
+  // right.
   std::int64_t totalInFile = 0;
   std::int64_t totalSent = 0;
-  LoneDotEncoder encoder;
+  BodyEncoder encoder;
   for (;;) {
     const std::size_t n = win::fread(line.data(), 1, kChunkSize, file);
     if (n == 0) {
@@ -110,8 +111,8 @@ TransferOutcome TransferHeadOfQueue(CPelmoraDlg& dialog, win::SOCKET socket, con
     line[n] = '\0';
     SendBody(socket, encoder.EncodeChunk(std::span<const char>(line.data(), n)), totalInFile, totalSent);
   }
-  SendBody(socket, encoder.Finish(), totalInFile, totalSent);
-  win::send(socket, kEndOfDataMarker, static_cast<int>(kEndOfDataLength), 0);
+  const std::string_view endOfData = encoder.EndOfData();
+  win::send(socket, endOfData.data(), static_cast<int>(endOfData.size()), 0);
 
   LogLine(dialog, line, "Total of %lld characters in file", static_cast<long long>(totalInFile));
   LogLine(dialog, line, "Total of %lld characters successfully sent", static_cast<long long>(totalSent));

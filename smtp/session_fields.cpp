@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "smtp/text_format.h"
 #include "textrules/decimal_value.h"
 #include "textrules/utf8_fit.h"
 
@@ -11,6 +12,10 @@ namespace {
 
 // The white space that a "%s" conversion skips.
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+bool IsHostNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '-';
+}
 
 char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -41,4 +46,26 @@ void FirstWordOf(const char* text, std::array<char, kTextSize>& word) {
 
 std::uint16_t PortNumberOf(const char* text) {
   return static_cast<std::uint16_t>(static_cast<std::uint32_t>(DecimalValue(text)) & 0xFFFFu);
+}
+
+bool IsPlainHostName(const char* name) {
+  if (name == nullptr || *name == '\0') {
+    return false;
+  }
+  for (; *name != '\0'; ++name) {
+    if (!IsHostNameChar(*name)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void MakeHeloName(const char* hostName, const char* dottedAddress, std::array<char, kTextSize>& name) {
+  if (IsPlainHostName(hostName)) {
+    CopyFitted(name, hostName);
+  } else if (dottedAddress != nullptr && *dottedAddress != '\0') {
+    FormatLine(name, "[%s]", dottedAddress);
+  } else {
+    CopyFitted(name, kNoLocalName);
+  }
 }

@@ -15,8 +15,8 @@ inline constexpr std::size_t kReplyBufferSize = 514;
 inline constexpr int kReplyReceiveSize = 128;
 // One text-mode read of the message body.
 inline constexpr std::size_t kChunkSize = 512;
-// One chunk after the lone-dot rule: the chunk, a held-back CR and one blank
-// per lone-dot line fit well inside it.
+// One chunk on its way out: every byte of it may become two (an LF its CR, a
+// leading dot its twin).
 inline constexpr std::size_t kOutputSize = 1024;
 // The Address combo box is read with at most 513 characters.
 inline constexpr std::size_t kAddressTextSize = 514;
@@ -30,6 +30,7 @@ inline constexpr std::size_t kWinsockTextSize = 512;
 inline constexpr int kReplyTimeoutSeconds = 80;
 // The pause before the reply to DATA is read.
 inline constexpr int kDataReplyPauseSeconds = 1;
-// The end-of-data marker and its length (without a NUL).
+// The end-of-data marker and its length (without a NUL); after a body that
+// ends a line only its dot line goes out.
 inline constexpr char kEndOfDataMarker[] = "\r\n.\r\n";
 inline constexpr std::size_t kEndOfDataLength = sizeof(kEndOfDataMarker) - 1;

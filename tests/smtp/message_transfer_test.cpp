@@ -52,68 +52,72 @@ Lines Slice(const Lines& log, const std::string& first, std::size_t count) {
 struct BodyCase {
   const char* name;
   std::string file;  // bytes on disk
-  std::string body;  // bytes the server receives between the header and the marker
-  long inFile;
+  std::string data;  // the lines the server receives after the header, up to the dot line
+  long inFile;       // the body's bytes as they go out
 };
 
 void PrintTo(const BodyCase& c, std::ostream* os) { *os << c.name; }
 
 class BodyTest : public SmtpSessionTest, public testing::WithParamInterface<BodyCase> {};
 
-TEST_P(BodyTest, SendsTheTextModeBodyWithTheLoneDotRule) {
+TEST_P(BodyTest, SendsTheTextModeBodyInTheStandardForm) {
   const std::string path = Queue("msgs/BODY.TXT", GetParam().file);
   const auto session = RunSession();
   ASSERT_EQ(session.messages.size(), 1u);
-  EXPECT_EQ(session.messages[0], Header("BODY") + GetParam().body);
+  EXPECT_EQ(session.messages[0], Header("BODY") + GetParam().data);
   EXPECT_EQ(Slice(LogTexts(), "Sending " + path, 7),
             TransferLog(path, "BODY", GetParam().inFile, GetParam().inFile));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, BodyTest,
-    testing::Values(BodyCase{"Empty", "", "", 0}, BodyCase{"Abc", "abc", "abc", 3},
-                    BodyCase{"CrLfLinesGoOutAsLf", "one\r\ntwo\r\n", "one\ntwo\n", 8},
-                    BodyCase{"LoneDotBetweenCrCrLf", "a\r\r\n.\r\r\nb", "a\r\n. \r\nb", 8},
-                    BodyCase{"LoneDotInCrLfFileIsNotTouched", "a\r\n.\r\nb", "a\n.\nb", 5},
-                    BodyCase{"DotWithTextUnchanged", "a\r\r\n.x\r\r\n..\r\r\n", "a\r\n.x\r\n..\r\n", 11},
+    testing::Values(BodyCase{"Empty", "", "", 0},
+                    // The marker's CR LF ends a last line that has none.
+                    BodyCase{"Abc", "abc", "abc\r\n", 3},
+                    BodyCase{"CrLfLines", "one\r\ntwo\r\n", "one\r\ntwo\r\n", 10},
+                    BodyCase{"LfOnlyLines", "one\ntwo\n", "one\r\ntwo\r\n", 10},
+                    BodyCase{"CrCrLfSoftBreak", "a\r\r\nb\r\n", "a\r\nb\r\n", 6},
+                    BodyCase{"LoneDotInACrLfFile", "a\r\n.\r\nb", "a\r\n..\r\nb\r\n", 8},
+                    BodyCase{"LoneDotBetweenCrCrLf", "a\r\r\n.\r\r\nb", "a\r\n..\r\nb\r\n", 8},
+                    BodyCase{"LeadingDotsDoubled", "a\r\n.x\r\n..\r\n", "a\r\n..x\r\n...\r\n", 13},
+                    BodyCase{"FinalLoneDot", "a\r\n.", "a\r\n..\r\n", 5},
+                    BodyCase{"OverstrikeLine", "ABC\r___\r\nDEF\r\n", "ABC\r___\r\nDEF\r\n", 14},
+                    BodyCase{"LoneCrAtTheEnd", "end\r", "end\r\r\n", 4},
                     BodyCase{"CtrlZEndsTheBody",
-                             "abc\x1A"
+                             "abc\r\n\x1A"
                              "def",
-                             "abc", 3},
-                    BodyCase{"NulIsLeftOut", "ab\0cd\0"s, "abcd", 4},
-                    BodyCase{"NulCannotHideALoneDot", "a\r\r\n.\0\r\r\nb"s, "a\r\n. \r\nb", 8},
-                    BodyCase{"LoneCrAtTheEnd", "end\r", "end\r", 4},
-                    // The marker's CR LF ends the last line: a final lone dot gets its blank.
-                    BodyCase{"FinalLoneDotAfterCrCrLf", "a\r\r\n.", "a\r\n. ", 5},
-                    BodyCase{"FinalDotAfterLf", "a\n.", "a\n.", 3},
-                    BodyCase{"FinalDotAfterCrLf", "a\r\n.", "a\n.", 3}),
+                             "abc\r\n", 5},
+                    BodyCase{"NulIsLeftOut", "ab\0cd\0\r\n"s, "abcd\r\n", 6},
+                    BodyCase{"NulCannotHideALeadingDot", "a\r\n\0.\0\r\nb"s, "a\r\n..\r\nb\r\n", 8}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SmtpSessionTest, ALeadingLoneDotGetsItsBlank) {
+TEST_F(SmtpSessionTest, ALeadingLoneDotIsDoubled) {
   const std::string path = Queue("msgs/DOT.TXT", ".\r\r\nabc");
   RunSession();
   const auto session = Server().Session(0);
   // After the header's empty line a bare dot would end the data at once.
-  EXPECT_NE(session.received.find(Header("DOT") + ". \r\nabc\r\n.\r\n"), std::string::npos);
+  EXPECT_NE(session.received.find(Header("DOT") + "..\r\nabc\r\n.\r\nRSET\r\n"), std::string::npos);
   EXPECT_EQ(Slice(LogTexts(), "Sending " + path, 7), TransferLog(path, "DOT", 7, 7));
 }
 
 // A strict server answers any line it does not know with an error. Files
-// that end in a lone dot after every kind of line end each go out as one
-// whole message, no dot arrives as a command, and every MAIL FROM after them
-// gets its own reply.
-TEST_F(SmtpSessionTest, AFinalLoneDotNeverEndsTheDataEarly) {
+// with a lone dot first, last, or followed by commands each go out as one
+// whole message, no line of them arrives as a command, and every MAIL FROM
+// after them gets its own reply.
+TEST_F(SmtpSessionTest, ALoneDotNeverEndsTheDataEarly) {
   SmtpScript strict;
   strict.On(SmtpEvent::Other, ScriptedReply::Say("500 5.5.2 Error: command not recognized"));
   Server().SetScript(strict);
   const std::vector<std::pair<std::string, std::string>> files = {
-      {"a\r\r\n.", "a\r\n. "},  // CR CR LF in the file: CR LF in the text
-      {"b\n.", "b\n."},
-      {"c\r\n.", "c\n."},
-      {"d\r\r\n\r\r\n.", "d\r\n\r\n. "},
-      {".", ". "},
-      {".\r\r\nRSET", ". \r\nRSET"},  // a dot on the first line, too
-      {"LAST", "LAST"},
+      {"a\r\r\n.", "a\r\n..\r\n"},  // CR CR LF in the file: CR LF in the text
+      {"b\n.", "b\r\n..\r\n"},
+      {"c\r\n.", "c\r\n..\r\n"},
+      {"d\r\r\n\r\r\n.", "d\r\n\r\n..\r\n"},
+      {".", "..\r\n"},
+      {".\r\r\nRSET", "..\r\nRSET\r\n"},  // a dot on the first line, too
+      {"x\r\n.\r\nMAIL FROM:<spoof@b.test>\r\nRCPT TO:<c@d.test>\r\nDATA\r\nSPOOF\r\n.\r\nQUIT\r\n",
+       "x\r\n..\r\nMAIL FROM:<spoof@b.test>\r\nRCPT TO:<c@d.test>\r\nDATA\r\nSPOOF\r\n..\r\nQUIT\r\n"},
+      {"LAST", "LAST\r\n"},
   };
   for (std::size_t i = 0; i < files.size(); ++i) Queue("end/F" + std::to_string(i) + ".txt", files[i].first);
   const auto session = RunSession();
@@ -127,61 +131,70 @@ TEST_F(SmtpSessionTest, AFinalLoneDotNeverEndsTheDataEarly) {
   const std::vector<std::string> lines = CommandLines(session);
   EXPECT_EQ(CountOf(lines, "MAIL FROM:"), static_cast<int>(files.size()));
   EXPECT_EQ(CountOf(lines, "RSET"), static_cast<int>(files.size()));
+  EXPECT_EQ(CountOf(lines, "QUIT"), 1);
   // No reply was read out of step: the loader never saw the error.
   for (const std::string& line : LogTexts()) EXPECT_EQ(line.find("500 5.5.2"), std::string::npos) << line;
 }
 
 TEST_F(SmtpSessionTest, LoneDotLineGivesTheSameBytesWhereverTheReadsDivideIt) {
-  // The lone-dot line "\r\n.\r\n" (CR CR LF in the file) placed so that a
-  // 512-byte read ends before, inside and after each of its bytes.
-  std::vector<std::pair<std::string, std::string>> files;
-  for (std::size_t lead = 503; lead <= 513; ++lead) {
-    const std::string filler(lead, 'F');
-    const std::string name = "split/AT" + std::to_string(lead) + ".txt";
-    files.emplace_back(Queue(name, filler + "\r\r\n.\r\r\nTAIL" + std::string(600, 'T')),
-                       filler + "\r\n. \r\nTAIL" + std::string(600, 'T'));
+  // A lone-dot line after CR CR LF and after CR LF in the file, placed so
+  // that a 512-byte read ends before, inside and after each of its bytes.
+  struct Placed {
+    std::string path;
+    std::string title;
+    std::string body;  // as it goes out
+  };
+  std::vector<Placed> files;
+  const std::string tail = "TAIL" + std::string(600, 'T');
+  for (const std::string lineEnd : {"\r\r\n", "\r\n"}) {
+    for (std::size_t lead = 503; lead <= 513; ++lead) {
+      const std::string filler(lead, 'F');
+      const std::string title = (lineEnd.size() == 3 ? "SOFT" : "HARD") + std::to_string(lead);
+      files.push_back({Queue("split/" + title + ".txt", filler + lineEnd + "." + lineEnd + tail), title,
+                       filler + "\r\n..\r\n" + tail});
+    }
   }
   const auto session = RunSession();
   ASSERT_EQ(session.messages.size(), files.size());
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::string title = "AT" + std::to_string(503 + i);
-    EXPECT_EQ(session.messages[i], Header(title) + files[i].second) << title;
-    const long total = static_cast<long>(files[i].second.size());
-    EXPECT_EQ(Slice(LogTexts(), "Sending " + files[i].first, 7),
-              TransferLog(files[i].first, title, total, total));
+    EXPECT_EQ(session.messages[i], Header(files[i].title) + files[i].body + "\r\n") << files[i].title;
+    const long total = static_cast<long>(files[i].body.size());
+    EXPECT_EQ(Slice(LogTexts(), "Sending " + files[i].path, 7),
+              TransferLog(files[i].path, files[i].title, total, total));
   }
 }
 
 TEST_F(SmtpSessionTest, ALargeFileGoesOutWhole) {
-  // About 1.5 MB of lines: some lone dots, some dotted text, CR CR LF line ends.
+  // About 1.5 MB of lines: some lone dots, some dotted text, CR LF and CR CR
+  // LF line ends.
   std::string file;
   std::string body;
   for (int i = 0; file.size() < 1500000; ++i) {
     std::string line =
         (i % 7 == 3) ? "." : (i % 11 == 5 ? ".." + std::to_string(i) : "LINE " + std::to_string(i));
     if (i > 0) {
-      file += "\r\r\n";
+      file += i % 2 == 0 ? "\r\r\n" : "\r\n";
       body += "\r\n";
     }
     file += line;
-    body += (line == "." && i > 0) ? ". " : line;
+    body += line[0] == '.' ? "." + line : line;
   }
   file += "\r\r\nEND";
   body += "\r\nEND";
   Queue("big/LARGE.TXT", file);
   const auto session = RunSession();
   ASSERT_EQ(session.messages.size(), 1u);
-  EXPECT_EQ(session.messages[0].size(), Header("LARGE").size() + body.size());
-  EXPECT_TRUE(session.messages[0] == Header("LARGE") + body);
+  EXPECT_EQ(session.messages[0].size(), Header("LARGE").size() + body.size() + 2);
+  EXPECT_TRUE(session.messages[0] == Header("LARGE") + body + "\r\n");
   const Lines log = LogTexts();
   EXPECT_NE(std::find(log.begin(), log.end(),
                       "Total of " + std::to_string(body.size()) + " characters successfully sent"),
             log.end());
 }
 
-// A large file with every kind of line end, lone dots in and out of place,
-// NUL bytes and a Ctrl-Z near its end goes out exactly as a reading of the
-// rules over the whole text at once gives it.
+// A large file with every kind of line end, lone and leading dots, NUL bytes
+// and a Ctrl-Z near its end goes out exactly as a reading of the rules over
+// the whole text at once gives it.
 TEST_F(SmtpSessionTest, ALargeMixedFileGoesOutAsTheRulesGiveIt) {
   const std::string nul(1, '\0');
   const std::vector<std::string> pieces = {"\r\n", "\r\r\n", "\r",      "\n",       ".",
@@ -205,22 +218,29 @@ TEST_F(SmtpSessionTest, ALargeMixedFileGoesOutAsTheRulesGiveIt) {
     }
     text += file[i];
   }
-  // A lone dot between two CR LF pairs gains a blank after it.
+  // Every line end as CR LF, a leading dot doubled.
   std::string body;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && i >= 4 && text.compare(i - 4, 4, "\r\n.\r") == 0) {
-      body.back() = ' ';
-      body += '\r';
+  bool lineStart = true;
+  for (const char c : text) {
+    if (c == '\n') {
+      if (body.empty() || body.back() != '\r') body += '\r';
+      body += '\n';
+      lineStart = true;
+      continue;
     }
-    body += text[i];
+    if (c == '.' && lineStart) body += '.';
+    body += c;
+    lineStart = false;
   }
+  // The marker's CR LF ends a last line that has none.
+  const std::string data = lineStart ? body : body + "\r\n";
 
   Queue("big/MIXED.TXT", file);
   Server().SetKeepBytes(true);
   const auto session = RunSession();
   ASSERT_EQ(session.messages.size(), 1u);
-  EXPECT_EQ(session.messages[0].size(), Header("MIXED").size() + body.size());
-  EXPECT_TRUE(session.messages[0] == Header("MIXED") + body);
+  EXPECT_EQ(session.messages[0].size(), Header("MIXED").size() + data.size());
+  EXPECT_TRUE(session.messages[0] == Header("MIXED") + data);
   const Lines log = LogTexts();
   EXPECT_NE(
       std::find(log.begin(), log.end(), "Total of " + std::to_string(body.size()) + " characters in file"),
@@ -233,8 +253,8 @@ TEST_F(SmtpSessionTest, SubjectTextThatIsNotDefaultIsTheTitleOfEveryMessage) {
   Queue("q/NOTES", "B");
   const auto session = RunSession();
   ASSERT_EQ(session.messages.size(), 2u);
-  EXPECT_EQ(session.messages[0], Header("default bulletin") + "A");
-  EXPECT_EQ(session.messages[1], Header("default bulletin") + "B");
+  EXPECT_EQ(session.messages[0], Header("default bulletin") + "A\r\n");
+  EXPECT_EQ(session.messages[1], Header("default bulletin") + "B\r\n");
   EXPECT_EQ(seam::ControlText(Window(), IDC_SUBJECT), "default bulletin");
 }
 
@@ -246,9 +266,9 @@ TEST_F(SmtpSessionTest, DefaultSubjectTakesTheFileNameUpToItsFirstDot) {
   Dialog().m_EditMailFrom.SetWindowText("W1AW <w1aw@arrl.net>");
   const auto session = RunSession();
   ASSERT_EQ(session.messages.size(), 3u);
-  EXPECT_EQ(session.messages[0], Header("QST", "W1AW <w1aw@arrl.net>") + "A");
-  EXPECT_EQ(session.messages[1], Header("NOTES", "W1AW <w1aw@arrl.net>") + "B");
-  EXPECT_EQ(session.messages[2], Header("", "W1AW <w1aw@arrl.net>") + "C");
+  EXPECT_EQ(session.messages[0], Header("QST", "W1AW <w1aw@arrl.net>") + "A\r\n");
+  EXPECT_EQ(session.messages[1], Header("NOTES", "W1AW <w1aw@arrl.net>") + "B\r\n");
+  EXPECT_EQ(session.messages[2], Header("", "W1AW <w1aw@arrl.net>") + "C\r\n");
   // The session's own Subject text is back at the end.
   EXPECT_EQ(seam::ControlText(Window(), IDC_SUBJECT), "Default");
 }
@@ -257,9 +277,9 @@ TEST_F(SmtpSessionTest, ThreeFilesThreePassesLeaveTheQueueInItsFirstOrder) {
   const Lines queued = {Queue("q/FIRST.txt", "1"), Queue("q/SECOND.txt", "2"), Queue("q/THIRD.txt", "3")};
   const auto session = RunSession();
   ASSERT_EQ(session.messages.size(), 3u);
-  EXPECT_EQ(session.messages[0], Header("FIRST") + "1");
-  EXPECT_EQ(session.messages[1], Header("SECOND") + "2");
-  EXPECT_EQ(session.messages[2], Header("THIRD") + "3");
+  EXPECT_EQ(session.messages[0], Header("FIRST") + "1\r\n");
+  EXPECT_EQ(session.messages[1], Header("SECOND") + "2\r\n");
+  EXPECT_EQ(session.messages[2], Header("THIRD") + "3\r\n");
   EXPECT_EQ(QueueItems(), queued);
 }
 
@@ -269,13 +289,13 @@ TEST_F(SmtpSessionTest, SendNextWalksThroughTheQueue) {
   const std::string third = Queue("q/THIRD.txt", "3");
   seam::Click(Window(), IDC_SEND_NEXT);
   ASSERT_TRUE(Server().WaitForEndedSessions(1, kSessionWait));
-  EXPECT_EQ(Server().Session(0).messages, Lines{Header("FIRST") + "1"});
+  EXPECT_EQ(Server().Session(0).messages, Lines{Header("FIRST") + "1\r\n"});
   EXPECT_EQ(QueueItems(), (Lines{second, third, first}));
   EXPECT_FALSE(Dialog().m_sendNextOnly);
 
   seam::Click(Window(), IDC_SEND_NEXT);
   ASSERT_TRUE(Server().WaitForEndedSessions(2, kSessionWait));
-  EXPECT_EQ(Server().Session(1).messages, Lines{Header("SECOND") + "2"});
+  EXPECT_EQ(Server().Session(1).messages, Lines{Header("SECOND") + "2\r\n"});
   EXPECT_EQ(QueueItems(), (Lines{third, first, second}));
 }
 
@@ -286,15 +306,13 @@ TEST_F(SmtpSessionTest, MissingHeadFileEndsTheSessionWithQuit) {
   const std::string third = Queue("q/THIRD.txt", "3");
   const auto session = RunSession();
   EXPECT_TRUE(session.messages.empty());
-  EXPECT_EQ(
-      session.received,
-      "HELO from pelmora-test.invalid\r\nMAIL FROM:<Pelmora_21p0@127.0.0.1>\r\nRCPT TO:<w1aw@127.0.0.1>\r\n"
-      "DATA w1aw@127.0.0.1\r\nQUIT pelmora-test.invalid\r\n");
+  EXPECT_EQ(session.received,
+            "HELO pelmora-test.invalid\r\nMAIL FROM:<Pelmora_21p0@127.0.0.1>\r\nRCPT TO:<w1aw@127.0.0.1>\r\n"
+            "DATA\r\nQUIT\r\n");
   const Lines log = LogTexts();
   ASSERT_GE(log.size(), 3u);
-  EXPECT_EQ(Lines(log.end() - 3, log.end()),
-            (Lines{"354 end data with <CR><LF>.<CR><LF>", "Unable to open " + missing + ", quitting",
-                   "QUIT pelmora-test.invalid"}));
+  EXPECT_EQ(Lines(log.end() - 3, log.end()), (Lines{"354 end data with <CR><LF>.<CR><LF>",
+                                                    "Unable to open " + missing + ", quitting", "QUIT"}));
   EXPECT_EQ(QueueItems(), (Lines{second, third}));
   EXPECT_EQ(seam::WsaStartupCount(), 0);
 }
@@ -317,8 +335,7 @@ TEST_F(SmtpSessionTest, SpecialFilesAtTheHeadCannotBeOpened) {
     EXPECT_TRUE(session.messages.empty());
     const Lines log = LogTexts();
     ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(Lines(log.end() - 2, log.end()),
-              (Lines{"Unable to open " + special + ", quitting", "QUIT pelmora-test.invalid"}));
+    EXPECT_EQ(Lines(log.end() - 2, log.end()), (Lines{"Unable to open " + special + ", quitting", "QUIT"}));
     EXPECT_EQ(QueueItems(), Lines{next});
   }
 }
@@ -341,7 +358,7 @@ TEST_F(SmtpSessionTest, APeerThatStopsReadingEndsTheSession) {
   EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
 
   const Lines log = LogTexts();
-  const long total = static_cast<long>(file.size() - file.size() / line.size());  // CR LF arrive as LF
+  const long total = static_cast<long>(file.size());  // CR LF arrive as LF and go out as CR LF
   const auto sentLine = std::find_if(log.begin(), log.end(), [](const std::string& l) {
     return l.rfind("Total of ", 0) == 0 && l.find("successfully sent") != std::string::npos;
   });
@@ -351,7 +368,7 @@ TEST_F(SmtpSessionTest, APeerThatStopsReadingEndsTheSession) {
   EXPECT_GT(sent, 0);
   EXPECT_LT(sent, total);
   EXPECT_NE(std::find(log.begin(), log.end(), kTimeoutLine), log.end());
-  EXPECT_EQ(log.back(), "QUIT pelmora-test.invalid");
+  EXPECT_EQ(log.back(), "QUIT");
   EXPECT_EQ(QueueItems(), (Lines{other, path}));
   EXPECT_EQ(seam::WsaStartupCount(), 0);
 }
@@ -363,15 +380,14 @@ TEST_F(SmtpSessionTest, EmptyHeadItemSendsNothingAndStaysAtTheHead) {
   const auto session = RunSession();
   Dialog().m_sendNextOnly = false;
   EXPECT_TRUE(session.messages.empty());
-  EXPECT_EQ(
-      session.received,
-      "HELO from pelmora-test.invalid\r\nMAIL FROM:<Pelmora_21p0@127.0.0.1>\r\nRCPT TO:<w1aw@127.0.0.1>\r\n"
-      "DATA w1aw@127.0.0.1\r\n");
+  EXPECT_EQ(session.received,
+            "HELO pelmora-test.invalid\r\nMAIL FROM:<Pelmora_21p0@127.0.0.1>\r\nRCPT TO:<w1aw@127.0.0.1>\r\n"
+            "DATA\r\n");
   const Lines log = LogTexts();
   ASSERT_GE(log.size(), 4u);
   // The server still waits for the data: the reply to the end of data times out.
-  EXPECT_EQ(Lines(log.end() - 4, log.end()), (Lines{"354 end data with <CR><LF>.<CR><LF>", kTimeoutLine,
-                                                    "[Socket Closed]", "QUIT pelmora-test.invalid"}));
+  EXPECT_EQ(Lines(log.end() - 4, log.end()),
+            (Lines{"354 end data with <CR><LF>.<CR><LF>", kTimeoutLine, "[Socket Closed]", "QUIT"}));
   EXPECT_EQ(QueueItems(), (Lines{"", second}));
 }
 

@@ -24,39 +24,40 @@ TEST(ScriptedSmtpServer, AnswersTheDefaultDialogueAndRecordsEveryByte) {
   LoopbackClient client(server.Port());
   ASSERT_TRUE(client.Connected());
   EXPECT_EQ(client.ReceiveLine(kWait), "220 rtty.test ESMTP scripted\r\n");
-  const std::pair<const char*, const char*> steps[] = {{"HELO from me\r\n", "250 "},
+  const std::pair<const char*, const char*> steps[] = {{"HELO me\r\n", "250 "},
                                                        {"MAIL FROM:<a@b>\r\n", "250 "},
                                                        {"rcpt TO:<c@d>\r\n", "250 "},
-                                                       {"DATA c@d\r\n", "354 "}};
+                                                       {"DATA\r\n", "354 "}};
   for (const auto& [command, reply] : steps) {
     ASSERT_TRUE(client.Send(command));
     EXPECT_EQ(client.ReceiveLine(kWait).substr(0, 4), reply) << command;
   }
   // The data, with the marker split over three sends.
-  ASSERT_TRUE(client.Send("Subject: x\r\n\r\nbody\r\n. \r\nmore\r"));
+  ASSERT_TRUE(client.Send("Subject: x\r\n\r\nbody\r\n..\r\nmore\r"));
   ASSERT_TRUE(client.Send("\n."));
   ASSERT_TRUE(client.Send("\r\n"));
   EXPECT_EQ(client.ReceiveLine(kWait), "250 2.0.0 queued as 42\r\n");
-  ASSERT_TRUE(client.Send("RSET 250 ok\r\n"));
+  ASSERT_TRUE(client.Send("RSET\r\n"));
   EXPECT_EQ(client.ReceiveLine(kWait), "250 2.0.0 reset\r\n");
-  ASSERT_TRUE(client.Send("QUIT me\r\n"));
+  ASSERT_TRUE(client.Send("QUIT\r\n"));
   EXPECT_EQ(client.ReceiveLine(kWait), "221 2.0.0 bye\r\n");
   client.Close();
   ASSERT_TRUE(server.WaitForEndedSessions(1, kWait));
 
   const auto session = server.Session(0);
   EXPECT_EQ(session.received,
-            "HELO from me\r\nMAIL FROM:<a@b>\r\nrcpt TO:<c@d>\r\nDATA c@d\r\n"
-            "Subject: x\r\n\r\nbody\r\n. \r\nmore\r\n.\r\nRSET 250 ok\r\nQUIT me\r\n");
+            "HELO me\r\nMAIL FROM:<a@b>\r\nrcpt TO:<c@d>\r\nDATA\r\n"
+            "Subject: x\r\n\r\nbody\r\n..\r\nmore\r\n.\r\nRSET\r\nQUIT\r\n");
+  // Every line before the dot line, with its CR LF; doubled dots as sent.
   ASSERT_EQ(session.messages.size(), 1u);
-  EXPECT_EQ(session.messages[0], "Subject: x\r\n\r\nbody\r\n. \r\nmore");
+  EXPECT_EQ(session.messages[0], "Subject: x\r\n\r\nbody\r\n..\r\nmore\r\n");
   ASSERT_EQ(session.commands.size(), 7u);
   const SmtpEvent events[] = {SmtpEvent::Helo,      SmtpEvent::Mail, SmtpEvent::Rcpt, SmtpEvent::Data,
                               SmtpEvent::EndOfData, SmtpEvent::Rset, SmtpEvent::Quit};
   for (std::size_t i = 0; i < 7; ++i) {
     EXPECT_EQ(session.commands[i].event, events[i]) << i;
   }
-  EXPECT_EQ(session.commands[5].text, "RSET 250 ok");
+  EXPECT_EQ(session.commands[5].text, "RSET");
   EXPECT_FALSE(session.closedByServer);
 }
 
@@ -147,7 +148,7 @@ TEST(ScriptedSmtpServer, CountsWithoutKeepingWhenAsked) {
   EXPECT_TRUE(session.received.empty());
   EXPECT_EQ(session.receivedCount, 8 + body.size() + 5);
   ASSERT_EQ(session.messageSizes.size(), 1u);
-  EXPECT_EQ(session.messageSizes[0], body.size());
+  EXPECT_EQ(session.messageSizes[0], body.size() + 2);
 }
 
 TEST(ScriptedSmtpServer, IdleConnectionIsClosedAndDestructorStopsAnOpenOne) {

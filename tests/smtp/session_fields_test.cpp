@@ -90,4 +90,50 @@ INSTANTIATE_TEST_SUITE_P(
                     PortCase{"Largest", "65535", 65535}, PortCase{"Huge", "999999999999999999999999", 65535}),
     RowName());
 
+struct HeloCase {
+  const char* name;
+  const char* hostName;  // nullptr: none could be had
+  const char* address;   // nullptr: none could be had
+  const char* helo;
+};
+
+class HeloNameTest : public testing::TestWithParam<HeloCase> {};
+
+// The two forms every server takes in HELO: a name of letters, digits, dots
+// and hyphens, or an address in brackets.
+TEST_P(HeloNameTest, GivesAPlainNameOrAnAddressInBrackets) {
+  std::array<char, kTextSize> helo{};
+  helo.fill('#');
+  MakeHeloName(GetParam().hostName, GetParam().address, helo);
+  EXPECT_STREQ(helo.data(), GetParam().helo);
+  const bool plain = GetParam().hostName != nullptr && std::string(GetParam().helo) == GetParam().hostName;
+  EXPECT_EQ(IsPlainHostName(GetParam().hostName), plain);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, HeloNameTest,
+                         testing::Values(HeloCase{"PlainName", "shack", "192.0.2.7", "shack"},
+                                         HeloCase{"DotsAndHyphens", "w1aw-pc.example.org", nullptr,
+                                                  "w1aw-pc.example.org"},
+                                         HeloCase{"LettersOfBothCases", "Shack-PC", nullptr, "Shack-PC"},
+                                         HeloCase{"DottedDigits", "127.0.0.1", nullptr, "127.0.0.1"},
+                                         HeloCase{"Underscore", "shack_pc", "192.0.2.7", "[192.0.2.7]"},
+                                         HeloCase{"Blank", "my shack", "192.0.2.7", "[192.0.2.7]"},
+                                         HeloCase{"NonAscii",
+                                                  "sh\xC3\xA4"
+                                                  "ck",
+                                                  "10.0.0.1", "[10.0.0.1]"},
+                                         HeloCase{"Brackets", "[shack]", "192.0.2.7", "[192.0.2.7]"},
+                                         HeloCase{"EmptyName", "", "192.0.2.7", "[192.0.2.7]"},
+                                         HeloCase{"NotPlainNoAddress", "shack_pc", nullptr, "NoBody"},
+                                         HeloCase{"NotPlainEmptyAddress", "shack_pc", "", "NoBody"},
+                                         HeloCase{"NoNameAtAll", nullptr, nullptr, "NoBody"}),
+                         RowName());
+
+TEST(HeloName, ALongPlainNameIsKeptWhole) {
+  const std::string name(255, 'h');
+  std::array<char, kTextSize> helo{};
+  MakeHeloName(name.c_str(), "192.0.2.7", helo);
+  EXPECT_EQ(std::string(helo.data()), name);
+}
+
 }  // namespace

@@ -1,10 +1,12 @@
-// A real main dialog and a scripted server on loopback, for tests of whole
-// sessions. Reply waits are scaled so that an 80-second time-out passes in
-// a fraction of a second, and the clock is fixed so the Date line is known.
+// A real main dialog and a server on loopback (the scripted one, or any
+// other), for tests of whole sessions. Reply waits are scaled so that an
+// 80-second time-out passes in a fraction of a second, and the clock is
+// fixed so the Date line is known.
 #pragma once
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,26 +37,20 @@ inline constexpr auto kSessionWait = 10s;
 inline constexpr char kDefaultSubject[] = "Default (To use file name as subject, do not change this line)";
 inline constexpr char kTimeoutLine[] = "Mail send aborted: exceeded timeout, closing socket";
 
-class SmtpSessionTest : public pelmora_test::MainDialogFixture {
+// The main dialog's fields pointed at a server on loopback, for tests of
+// whole sessions against any server.
+class LoopbackSessionFixture : public pelmora_test::MainDialogFixture {
  protected:
-  void SetUp() override {
-    MainDialogFixture::SetUp();
-    if (HasFatalFailure()) return;
-    seam::SetSocketWaitScale(kWaitScale);
-    m_server = std::make_unique<ScriptedSmtpServer>();
-    ASSERT_TRUE(m_server->Listening());
-    SetFields("w1aw", "K1ABC", kDefaultSubject, "127.0.0.1", std::to_string(m_server->Port()));
+  // Reply waits scaled, the fields set for the server at the port (mailbox
+  // w1aw, sender K1ABC, the default Subject), metered mail off, and the queue
+  // and the on-screen log empty.
+  void PointAt(std::uint16_t port, double waitScale = kWaitScale) {
+    seam::SetSocketWaitScale(waitScale);
+    SetFields("w1aw", "K1ABC", kDefaultSubject, "127.0.0.1", std::to_string(port));
     Dialog().m_CheckMetered.SetCheck(BST_UNCHECKED);
     Dialog().m_ListQueue.ResetContent();
     ClearLog();
   }
-
-  void TearDown() override {
-    m_server.reset();
-    MainDialogFixture::TearDown();
-  }
-
-  ScriptedSmtpServer& Server() { return *m_server; }
 
   std::vector<std::string> QueueItems() const { return seam::ListItems(Window(), IDC_QUEUE); }
 
@@ -73,6 +69,24 @@ class SmtpSessionTest : public pelmora_test::MainDialogFixture {
     Dialog().m_ListQueue.AddString(path.c_str());
     return path;
   }
+};
+
+class SmtpSessionTest : public LoopbackSessionFixture {
+ protected:
+  void SetUp() override {
+    LoopbackSessionFixture::SetUp();
+    if (HasFatalFailure()) return;
+    m_server = std::make_unique<ScriptedSmtpServer>();
+    ASSERT_TRUE(m_server->Listening());
+    PointAt(m_server->Port());
+  }
+
+  void TearDown() override {
+    m_server.reset();
+    LoopbackSessionFixture::TearDown();
+  }
+
+  ScriptedSmtpServer& Server() { return *m_server; }
 
   // Runs one session and waits for the server to see it end.
   SmtpSessionRecord RunSession() {

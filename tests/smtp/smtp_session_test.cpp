@@ -49,21 +49,20 @@ TEST_F(SmtpSessionTest, OneMessageLogAndWireLineByLine) {
   const std::string header =
       std::string(kDateLine) + "\r\nFrom: K1ABC\r\nTo: w1aw@127.0.0.1\r\nSubject: W1AW\r\n\r\n";
   EXPECT_EQ(session.received,
-            "HELO from pelmora-test.invalid\r\n"
+            "HELO pelmora-test.invalid\r\n"
             "MAIL FROM:<Pelmora_21p0@127.0.0.1>\r\n"
             "RCPT TO:<w1aw@127.0.0.1>\r\n"
-            "DATA w1aw@127.0.0.1\r\n" +
-                header + "QST DE W1AW\nNR 1\n" + "\r\n.\r\n" +
-                "RSET 250 2.0.0 queued as 42\r\n"
-                "QUIT pelmora-test.invalid\r\n");
-  const Lines expected =
-      Concat(ConnectedLog(),
-             {"220 rtty.test ESMTP scripted", "HELO from pelmora-test.invalid", "250 rtty.test hello",
-              "MAIL FROM:<Pelmora_21p0@127.0.0.1>", "250 2.1.0 sender ok", "RCPT TO:<w1aw@127.0.0.1>",
-              "250 2.1.5 recipient ok", "DATA w1aw@127.0.0.1", "354 end data with <CR><LF>.<CR><LF>",
-              "Sending " + path, kDateLine, "From: K1ABC", "To: w1aw@127.0.0.1", "Subject: W1AW",
-              "Total of 17 characters in file", "Total of 17 characters successfully sent",
-              "250 2.0.0 queued as 42", "RSET 250 2.0.0 queued as 42", "QUIT pelmora-test.invalid"});
+            "DATA\r\n" +
+                header + "QST DE W1AW\r\nNR 1\r\n" + ".\r\n" +
+                "RSET\r\n"
+                "QUIT\r\n");
+  const Lines expected = Concat(
+      ConnectedLog(),
+      {"220 rtty.test ESMTP scripted", "HELO pelmora-test.invalid", "250 rtty.test hello",
+       "MAIL FROM:<Pelmora_21p0@127.0.0.1>", "250 2.1.0 sender ok", "RCPT TO:<w1aw@127.0.0.1>",
+       "250 2.1.5 recipient ok", "DATA", "354 end data with <CR><LF>.<CR><LF>", "Sending " + path, kDateLine,
+       "From: K1ABC", "To: w1aw@127.0.0.1", "Subject: W1AW", "Total of 19 characters in file",
+       "Total of 19 characters successfully sent", "250 2.0.0 queued as 42", "RSET", "QUIT"});
   EXPECT_EQ(LogTexts(), expected);
 
   // The day's log file holds the same lines, each ending in CR LF.
@@ -107,9 +106,9 @@ TEST_P(MessageCountTest, SendsAsManyMessagesAsTheModeAllows) {
   ASSERT_EQ(session.messages.size(), GetParam().messages);
   const Lines commands = CommandLines(session);
   EXPECT_EQ(CountOf(commands, "HELO "), 1);
-  EXPECT_EQ(CountOf(commands, "DATA "), static_cast<int>(GetParam().messages));
-  EXPECT_EQ(CountOf(commands, "RSET "), static_cast<int>(GetParam().messages));
-  EXPECT_EQ(CountOf(commands, "QUIT "), 1);
+  EXPECT_EQ(CountOf(commands, "DATA"), static_cast<int>(GetParam().messages));
+  EXPECT_EQ(CountOf(commands, "RSET"), static_cast<int>(GetParam().messages));
+  EXPECT_EQ(CountOf(commands, "QUIT"), 1);
   for (std::size_t i = 0; i < session.messages.size(); ++i) {
     EXPECT_NE(session.messages[i].find("Subject: MSG" + std::to_string(i + 1) + "\r\n\r\nMESSAGE "),
               std::string::npos);
@@ -189,7 +188,7 @@ TEST_P(ServerMailboxTest, TakesTheMailboxOfTheFirstMatchingRecord) {
   const Lines commands = CommandLines(session);
   ASSERT_GE(commands.size(), 4u);
   EXPECT_EQ(commands[2], "RCPT TO:<" + std::string(GetParam().mailbox) + "@127.0.0.1>");
-  EXPECT_EQ(commands[3], "DATA " + std::string(GetParam().mailbox) + "@127.0.0.1");
+  EXPECT_EQ(commands[3], "DATA");
   ASSERT_EQ(session.messages.size(), 1u);
   EXPECT_NE(session.messages[0].find("\r\nTo: " + std::string(GetParam().mailbox) + "@127.0.0.1\r\n"),
             std::string::npos);
@@ -271,7 +270,7 @@ TEST_F(SmtpSessionTest, GreetingOtherThan220SendsNoHelo) {
       ConnectedLog(), {"554 no service here", "Opening Greeting error, received 554 response", kTimeoutLine,
                        "[Socket Closed]", "Timed out waiting for first HELO, socket vclosed"});
   for (int state = 2; state <= 4; ++state) AppendFailedRead(expected);
-  expected.push_back("QUIT pelmora-test.invalid");
+  expected.push_back("QUIT");
   EXPECT_EQ(LogTexts(), expected);
   EXPECT_EQ(session.received, "");
   EXPECT_EQ(QueueItems(), Lines{path});
@@ -285,7 +284,7 @@ TEST_F(SmtpSessionTest, NoGreetingTimesOut) {
                           {kTimeoutLine, "[Socket Closed]", "Timed out waiting for greeting, socket closed",
                            "unknown error, received [Socket Closed] response"});
   for (int state = 1; state <= 4; ++state) AppendFailedRead(expected);
-  expected.push_back("QUIT pelmora-test.invalid");
+  expected.push_back("QUIT");
   EXPECT_EQ(LogTexts(), expected);
   EXPECT_EQ(session.received, "");
 }
@@ -313,7 +312,7 @@ TEST_F(SmtpSessionTest, GreetingInSeparateReceivesPutsTheDialogueOutOfStep) {
   const Lines log = LogTexts();
   ASSERT_GE(log.size(), 9u);
   EXPECT_EQ(log[4], "220-rtty.test first line");
-  EXPECT_EQ(log[5], "HELO from pelmora-test.invalid");
+  EXPECT_EQ(log[5], "HELO pelmora-test.invalid");
   // State 1 takes the greeting's second line for the reply to HELO.
   EXPECT_EQ(log[6], "220 rtty.test second");
   // The reply to HELO then arrives in state 2: RCPT TO goes out without MAIL FROM.
@@ -331,16 +330,16 @@ TEST_F(SmtpSessionTest, RejectedRecipientTimesOutAndLaterPassesFailAtOnce) {
   const Lines queued = {Queue("q/A.txt", "A"), Queue("q/B.txt", "B")};
   const auto session = RunSession();
   Lines expected = Concat(ConnectedLog(),
-                          {"220 rtty.test ESMTP scripted", "HELO from pelmora-test.invalid",
-                           "250 rtty.test hello", "MAIL FROM:<Pelmora_21p0@127.0.0.1>", "250 2.1.0 sender ok",
+                          {"220 rtty.test ESMTP scripted", "HELO pelmora-test.invalid", "250 rtty.test hello",
+                           "MAIL FROM:<Pelmora_21p0@127.0.0.1>", "250 2.1.0 sender ok",
                            "RCPT TO:<w1aw@127.0.0.1>", "550 5.1.1 no such mailbox", kTimeoutLine,
                            "[Socket Closed]", "Timed out waiting for first DATA OK 354, socket closed"});
   for (int state = 1; state <= 4; ++state) AppendFailedRead(expected);
-  expected.push_back("QUIT pelmora-test.invalid");
+  expected.push_back("QUIT");
   EXPECT_EQ(LogTexts(), expected);
   EXPECT_EQ(
       session.received,
-      "HELO from pelmora-test.invalid\r\nMAIL FROM:<Pelmora_21p0@127.0.0.1>\r\nRCPT TO:<w1aw@127.0.0.1>\r\n");
+      "HELO pelmora-test.invalid\r\nMAIL FROM:<Pelmora_21p0@127.0.0.1>\r\nRCPT TO:<w1aw@127.0.0.1>\r\n");
   EXPECT_EQ(QueueItems(), queued);
 
   // Nothing written after the socket was closed reached another file: the
@@ -422,16 +421,20 @@ TEST_F(SmtpSessionTest, FailedWinsockStartupEndsAtOnce) {
   EXPECT_EQ(seam::WsaStartupCount(), 0);
 }
 
-// The session names this computer by its host name and, when the name
-// resolves, its first IPv4 address.
-TEST_F(SmtpSessionTest, TheLocalNameIsTheHostNameWithItsFirstAddress) {
+// HELO carries one argument: this computer's host name when it is a plain
+// one; a name no server takes and no address for it give "NoBody". QUIT and
+// the other commands carry none.
+TEST_F(SmtpSessionTest, HeloCarriesThePlainHostNameAlone) {
   const struct {
     const char* hostName;
-    const char* localName;
+    const char* heloName;
   } cases[] = {
-      {"localhost", "localhost [127.0.0.1]"},
-      {"127.0.0.1", "127.0.0.1 [127.0.0.1]"},
-      {"pelmora-test.invalid", "pelmora-test.invalid"},  // resolves nowhere
+      {"localhost", "localhost"},  // resolves, but a plain name needs no address
+      {"127.0.0.1", "127.0.0.1"},
+      {"pelmora-test.invalid", "pelmora-test.invalid"},
+      {"Shack-PC.invalid", "Shack-PC.invalid"},
+      {"shack_pc.invalid", "NoBody"},  // resolves nowhere
+      {"my shack.invalid", "NoBody"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.hostName);
@@ -439,8 +442,8 @@ TEST_F(SmtpSessionTest, TheLocalNameIsTheHostNameWithItsFirstAddress) {
     Queue("q/A.txt", "A");
     const Lines commands = CommandLines(RunSession());
     ASSERT_FALSE(commands.empty());
-    EXPECT_EQ(commands.front(), std::string("HELO from ") + c.localName);
-    EXPECT_EQ(commands.back(), std::string("QUIT ") + c.localName);
+    EXPECT_EQ(commands.front(), std::string("HELO ") + c.heloName);
+    EXPECT_EQ(commands.back(), "QUIT");
   }
 }
 
@@ -455,8 +458,8 @@ TEST_F(SmtpSessionTest, HostNameFailureGreetsAsNoBody) {
   EXPECT_EQ(Lines(log.begin() + 2, log.begin() + 6), ConnectedLog());
   const Lines commands = CommandLines(session);
   ASSERT_FALSE(commands.empty());
-  EXPECT_EQ(commands.front(), "HELO from NoBody");
-  EXPECT_EQ(commands.back(), "QUIT NoBody");
+  EXPECT_EQ(commands.front(), "HELO NoBody");
+  EXPECT_EQ(commands.back(), "QUIT");
   EXPECT_EQ(session.messages.size(), 1u);
 }
 
@@ -471,7 +474,7 @@ TEST_F(SmtpSessionTest, LongReplyIsReadIn128ByteReceives) {
   const Lines log = LogTexts();
   ASSERT_GE(log.size(), 7u);
   EXPECT_EQ(log[4], greeting.substr(0, 128));
-  EXPECT_EQ(log[5], "HELO from pelmora-test.invalid");
+  EXPECT_EQ(log[5], "HELO pelmora-test.invalid");
   EXPECT_EQ(log[6], std::string(70, 'x'));  // the other 72 bytes, cut at their CR LF
 }
 
@@ -483,9 +486,10 @@ TEST_F(SmtpSessionTest, LongFieldsAreCutToTheLineAndKeepTheirLineEnds) {
   const Lines commands = CommandLines(session);
   ASSERT_GE(commands.size(), 4u);
   EXPECT_EQ(commands[2], "RCPT TO:<" + mailbox + "@127.0.0.1>");
-  EXPECT_EQ(commands[3], "DATA " + mailbox + "@127.0.0.1");
+  EXPECT_EQ(commands[3], "DATA");
+  EXPECT_NE(session.received.find("\r\nTo: " + mailbox + "@127.0.0.1\r\n"), std::string::npos);
   EXPECT_EQ(session.messages.size(), 1u);
-  EXPECT_EQ(CountOf(commands, "QUIT "), 1);
+  EXPECT_EQ(CountOf(commands, "QUIT"), 1);
 }
 
 TEST_F(SmtpSessionTest, TriggersDuringASessionStartNothing) {
@@ -554,8 +558,8 @@ TEST_F(SmtpSessionTest, ThreeMessagesOneSessionOneQuitOneClose) {
   const Lines commands = CommandLines(session);
   EXPECT_EQ(CountOf(commands, "HELO "), 1);
   EXPECT_EQ(CountOf(commands, "MAIL FROM:"), 3);
-  EXPECT_EQ(CountOf(commands, "RSET 250 2.0.0 queued as 42"), 3);
-  EXPECT_EQ(CountOf(commands, "QUIT "), 1);
+  EXPECT_EQ(CountOf(commands, "RSET"), 3);
+  EXPECT_EQ(CountOf(commands, "QUIT"), 1);
   EXPECT_EQ(session.messages.size(), 3u);
   EXPECT_FALSE(session.closedByServer);
   EXPECT_EQ(QueueItems(), queued);
@@ -569,7 +573,7 @@ TEST_F(SmtpSessionTest, ThreeMessagesOneSessionOneQuitOneClose) {
 // the frame ends during it; tests/platform pins each of the two apart).
 TEST_F(SmtpSessionTest, TheLogShowsTheLineBeforeAReplyWhileTheSessionWaits) {
   Queue("q/A.txt", "A");
-  const std::string sent = std::string(kLogStamp) + "HELO from pelmora-test.invalid";  // as the list shows it
+  const std::string sent = std::string(kLogStamp) + "HELO pelmora-test.invalid";  // as the list shows it
   std::mutex mutex;
   std::condition_variable painted;
   bool shown = false;
@@ -600,7 +604,7 @@ TEST_F(SmtpSessionTest, TheLogShowsTheLineBeforeAReplyWhileTheSessionWaits) {
   seam::ReleaseFrameClock();
   EXPECT_TRUE(shownBeforeReply);
   EXPECT_EQ(session.messages.size(), 1u);
-  EXPECT_EQ(LogTexts().back(), "QUIT pelmora-test.invalid");
+  EXPECT_EQ(LogTexts().back(), "QUIT");
 }
 
 }  // namespace

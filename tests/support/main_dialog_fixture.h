@@ -9,7 +9,7 @@
 //     table (message boxes and file dialogs take queued answers, timers tick
 //     only through seam::DeliverTimerTicks);
 //   - this computer named kHostName (a name that never resolves), so a
-//     session greets with "HELO from pelmora-test.invalid" on any machine;
+//     session greets with "HELO pelmora-test.invalid" on any machine;
 //   - the layer's clock fixed at kDefaultClock with local time = UTC, so the
 //     day's log file name and the time stamps are known (SetLocalClock moves
 //     it);

@@ -25,6 +25,8 @@ constexpr int kPollSliceMs = 20;
 // the latest ones seen.
 constexpr char kMarker[] = "\r\n.\r\n";
 constexpr int kMarkerLength = 5;
+// The marker's dot line: ".\r\n".
+constexpr std::size_t kDotLineLength = 3;
 
 int NextMarkerState(int state, char c) {
   if (c == kMarker[state]) {
@@ -371,8 +373,9 @@ void ScriptedSmtpServer::Serve(int connection, std::size_t index) {
         dataSize += i - at;
         at = i;
         if (markerState == kMarkerLength) {
-          // The marker's first CR LF may be the DATA line's own.
-          const std::size_t size = dataSize >= 5 ? dataSize - 5 : 0;
+          // The message is every line before the marker's dot line, each
+          // with its CR LF (the first of which may be the DATA line's own).
+          const std::size_t size = dataSize >= kDotLineLength ? dataSize - kDotLineLength : 0;
           SmtpCommand command{SmtpEvent::EndOfData, keepBytes ? data.substr(0, size) : std::string()};
           {
             std::lock_guard<std::mutex> lock(m_mutex);

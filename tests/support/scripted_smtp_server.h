@@ -93,7 +93,8 @@ class SmtpScript {
 struct SmtpCommand {
   SmtpEvent event = SmtpEvent::Other;
   // The command line without its line end; for EndOfData, the message data
-  // (everything between the DATA line and the "\r\n.\r\n" marker).
+  // as sent: every line between the DATA line and the dot line that ends it,
+  // each with its CR LF, leading dots as they came.
   std::string text;
 };
 
