@@ -47,9 +47,9 @@ int Run(int cycles, int warmup) {
   Print("composer: open, type a line, Escape", pelmora_test::MeasureCycles(warmup, cycles - warmup, [main] {
           pelmora_test::ComposerCycle(main, ComposerEnd::Escape);
         }));
-  Print("composer: open, type a line, close box", pelmora_test::MeasureCycles(warmup, cycles - warmup, [main] {
-          pelmora_test::ComposerCycle(main, ComposerEnd::CloseBox);
-        }));
+  Print("composer: open, type a line, close box",
+        pelmora_test::MeasureCycles(warmup, cycles - warmup,
+                                    [main] { pelmora_test::ComposerCycle(main, ComposerEnd::CloseBox); }));
   Print("picture editor: open, close box", pelmora_test::MeasureCycles(warmup, cycles - warmup, [main] {
           pelmora_test::PictureEditorCycle(main);
         }));
