@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QMessageBox>
+
 #include <memory>
 #include <set>
 #include <string>
@@ -81,14 +84,34 @@ TEST_F(ComposerLifetimeTest, ManyClosedComposersLeaveNoWindowAndANewOneOpensAsTh
   EXPECT_FALSE(handles.contains(next.m_hWnd));
 }
 
-TEST_F(ComposerLifetimeTest, ClosingWhileItsOwnBoxIsOpenSavesAndTheBoxEndsNormally) {
+// Quit's box is owned by the composer; closing the composer while it is
+// open (the scripted box, or Qt's real one) ends neither badly.
+struct OwnBoxCase {
+  const char* name;
+  bool qtBox;
+};
+
+class ClosedUnderItsBoxTest : public ComposerLifetimeTest,
+                              public ::testing::WithParamInterface<OwnBoxCase> {};
+
+TEST_P(ClosedUnderItsBoxTest, SavesAndTheBoxEndsNormally) {
   PelmoraEditor& editor = OpenComposer();
   const HWND window = editor.m_hWnd;
   seam::Type(window, IDC_COMPOSE_FROM, "boxed");
-  seam::WhileNextMessageBoxOpen([window] {
+  const auto close = [window] {
     seam::PressCloseBox(window);
     seam::ProcessPending();
-  });
+    EXPECT_FALSE(IsWindow(window));
+  };
+  if (GetParam().qtBox) {
+    seam::PresentNextMessageBoxWithQt([close](QMessageBox& box) {
+      close();
+      ASSERT_NE(box.button(QMessageBox::Ok), nullptr);
+      box.button(QMessageBox::Ok)->click();
+    });
+  } else {
+    seam::WhileNextMessageBoxOpen(close);
+  }
   seam::ChooseMenuCommand(window, ID_FILE_QUIT);
   seam::ProcessPending();
   const auto boxes = seam::TakeMessageBoxes();
@@ -98,6 +121,9 @@ TEST_F(ComposerLifetimeTest, ClosingWhileItsOwnBoxIsOpenSavesAndTheBoxEndsNormal
   EXPECT_FALSE(IsWindow(window));
   EXPECT_EQ(ReadLines("Vantrel.INI").at(0), "BOXED");
 }
+
+INSTANTIATE_TEST_SUITE_P(Box, ClosedUnderItsBoxTest,
+                         ::testing::Values(OwnBoxCase{"Scripted", false}, OwnBoxCase{"Qt", true}), RowName());
 
 // The bad-word search pumps before each prompt and runs each prompt's loop;
 // a composer closed in either ends the search there, with no prompt for a
