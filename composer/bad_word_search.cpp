@@ -22,6 +22,8 @@ void PelmoraEditor::OnToolsBadWordSearch() {
         m_EditComposeMail.SendMessage(EM_SCROLLCARET);
         // The selection is drawn before the prompt opens.
         PumpMessages();
+        // A composer closed meanwhile has no text left to search.
+        if (!::IsWindow(m_hWnd)) return AfterBadWord::Stop;
 
         m_badWordIndex = match.slot;
         SearchBadWords prompt(nullptr, m_badWordIndex, m_EditComposeMail);
@@ -32,6 +34,7 @@ void PelmoraEditor::OnToolsBadWordSearch() {
           m_EditComposeMail.GetWindowText(replaced);
           current = replaced.str();
         }
+        if (!::IsWindow(m_hWnd)) return AfterBadWord::Stop;
         return AfterPromptResult(static_cast<int>(result));
       });
 

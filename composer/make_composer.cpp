@@ -8,7 +8,8 @@ PelmoraEditor* g_editor = nullptr;
 namespace {
 
 void MakeComposer(CPelmoraDlg* mainDlg) {
-  // Never deleted: a closed composer is only hidden and lives to the end.
+  // Never deleted: a closed composer's window is destroyed, and the object
+  // stays to the end, so g_editor never names freed memory.
   auto* editor = new PelmoraEditor(mainDlg);
   g_editor = editor;
   if (editor->Create() == TRUE) editor->ShowWindow(SW_SHOW);

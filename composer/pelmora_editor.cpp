@@ -57,7 +57,7 @@ void PelmoraEditor::DoDataExchange(CDataExchange* pDX) {
   DDX_Control(pDX, IDC_COMPOSE_TO, m_ComboComposeTo);
 }
 
-// IDCANCEL has no entry: it reaches CDialog::OnCancel, which hides the window.
+// IDCANCEL has no entry: it reaches CDialog's, which calls OnCancel.
 BEGIN_MESSAGE_MAP(PelmoraEditor, CDialog)
 ON_WM_CLOSE()
 ON_BN_CLICKED(IDOK, &PelmoraEditor::OnBnClickedOk)
@@ -171,9 +171,18 @@ void PelmoraEditor::OnClose() {
     win::fclose(file);
   }
 
-  // For a dialog the default processing is the cancel command, which hides
-  // this modeless window; it stays, and is never shown again.
+  // For a dialog the default processing is the cancel command (OnCancel),
+  // which destroys this window.
   Default();
+}
+
+void PelmoraEditor::OnCancel() {
+  CDialog::OnCancel();
+  // Nothing ever shows a closed composer again, so its window, widgets and
+  // texts are only memory: they go now. A command of this composer that is
+  // still running (pumping) finds its controls without a window, and every
+  // call on them does nothing.
+  DestroyWindow();
 }
 
 void PelmoraEditor::OnEditClearAll() {

@@ -1,6 +1,8 @@
 // The mail composer: a modeless window with FROM, TO (and its list of
 // remembered recipients), SUBJECT and the message text on a 72-column
-// ruler. Any number of composers may exist; none is ever deleted.
+// ruler. Any number of composers may exist. A closed composer gives its
+// window back (nothing shows it again); the small object stays, as
+// g_editor or a command still running may name it.
 #pragma once
 
 #include <platform/afxwin.h>
@@ -34,6 +36,9 @@ class PelmoraEditor : public CDialog {
  protected:
   void DoDataExchange(CDataExchange* pDX) override;
   BOOL OnInitDialog() override;
+  // Escape, and the close after OnClose's save: the window and all it holds
+  // are destroyed, not only hidden.
+  void OnCancel() override;
 
   void OnClose();
   void OnBnClickedOk();

@@ -67,6 +67,8 @@ void Choose(HWND owner, UINT id, bool system) {
   const UINT message = system ? WM_SYSCOMMAND : WM_COMMAND;
   const WPARAM wParam = system ? static_cast<WPARAM>(id) : MAKEWPARAM(static_cast<WORD>(id), 0);
   if (g_chooseSynchronously) {
+    // The menu's widget is inside its own handler (see NotifyParent).
+    wnd::BusyScope busy(wnd::AsDialog(owner));
     SendMessageA(owner, message, wParam, 0);
   } else {
     PostMessageA(owner, message, wParam, 0);

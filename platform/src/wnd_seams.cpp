@@ -149,6 +149,12 @@ std::vector<HWND> TopLevelWindows() {
   return windows;
 }
 
+std::size_t LiveWindowCount() { return handles::LiveOf(handles::Kind::Window).size(); }
+
+std::size_t LiveWidgetCount() {
+  return QCoreApplication::instance() ? static_cast<std::size_t>(QApplication::allWidgets().size()) : 0;
+}
+
 std::string WindowText(HWND window) {
   if (!IsLiveWindow(window)) return {};
   const int length = GetWindowTextLengthA(window);

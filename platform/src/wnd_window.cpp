@@ -5,6 +5,7 @@
 #include "textrules/utf8_fit.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -76,6 +77,9 @@ LRESULT DeliverMessage(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void NotifyParent(HWND control, UINT code) {
   if (!IsLiveWindow(control) || !IsLiveWindow(control->parent)) return;
+  // The control's widget is inside its own handler: a dialog destroyed by
+  // the notification lets its widgets go when that handler is done.
+  wnd::BusyScope busy(wnd::AsDialog(control->parent));
   SendMessageA(control->parent, WM_COMMAND,
                MAKEWPARAM(static_cast<WORD>(control->id), static_cast<WORD>(code)),
                reinterpret_cast<LPARAM>(control));
@@ -378,6 +382,11 @@ void DisposeDialog(wnd::DialogWindow* d) {
   QPointer<wnd::DialogWidget> top = d->top;
   if (top) {
     top->window = nullptr;
+    // A dialog of Qt's still open over this window belongs to the call that
+    // runs it (often on its stack): it must not die with the window's widget.
+    for (QDialog* open : top->findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+      open->setParent(nullptr, open->windowFlags());
+    }
     top->hide();
     // Deleting a widget while one of its events is being delivered would pull
     // the ground from under Qt: then it goes at the next turn of the loop.

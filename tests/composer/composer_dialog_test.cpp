@@ -176,14 +176,18 @@ TEST_F(ComposerDialogTest, AnEmptyToNotInTheListComesBackAsAnEmptyItem) {
   EXPECT_EQ(ToList(second), (Lines{"", "X"}));
 }
 
-// The close box, Alt+F4 and the system menu's Close save and hide; none
-// deletes the composer.
+// The close box, Alt+F4 and the system menu's Close save and destroy the
+// window, giving back every window and widget it held; the composer object
+// stays, without a window.
 enum class CloseBy { CloseBox, AltF4, SystemMenu };
 
 class CloseTest : public ComposerDialogTest, public ::testing::WithParamInterface<CloseBy> {};
 
-TEST_P(CloseTest, SavesTheFieldsAndHidesTheWindow) {
+TEST_P(CloseTest, SavesTheFieldsAndDestroysTheWindow) {
+  const std::size_t windowsBefore = seam::LiveWindowCount();
+  const std::size_t widgetsBefore = seam::LiveWidgetCount();
   PelmoraEditor& editor = OpenComposer();
+  const HWND window = editor.m_hWnd;
   seam::Type(editor.m_hWnd, IDC_COMPOSE_FROM, "k1abc");
   switch (GetParam()) {
     case CloseBy::CloseBox:
@@ -197,8 +201,11 @@ TEST_P(CloseTest, SavesTheFieldsAndHidesTheWindow) {
       break;
   }
   seam::ProcessPending();
-  EXPECT_TRUE(IsWindow(editor.m_hWnd));
-  EXPECT_FALSE(editor.IsWindowVisible());
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(editor.m_hWnd, nullptr);
+  EXPECT_EQ(editor.m_EditComposeMail.m_hWnd, nullptr);
+  EXPECT_EQ(seam::LiveWindowCount(), windowsBefore);
+  EXPECT_EQ(seam::LiveWidgetCount(), widgetsBefore);
   const Lines lines = ReadLines("Vantrel.INI");
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines[0], "K1ABC");
@@ -218,21 +225,25 @@ INSTANTIATE_TEST_SUITE_P(Way, CloseTest,
                            return std::string();
                          });
 
-TEST_F(ComposerDialogTest, EscapeHidesWithoutSavingAndTheNextComposerHasTheSavedValues) {
+TEST_F(ComposerDialogTest, EscapeDestroysWithoutSavingAndTheNextComposerHasTheSavedValues) {
   const std::string saved = "K1ABC\r\nNEWS\r\nHELLO\r\nNEWS\r\n";
   WriteFile("Vantrel.INI", saved);
+  const std::size_t windowsBefore = seam::LiveWindowCount();
+  const std::size_t widgetsBefore = seam::LiveWidgetCount();
   PelmoraEditor& editor = OpenComposer();
+  const HWND window = editor.m_hWnd;
   seam::Type(editor.m_hWnd, IDC_COMPOSE_FROM, "changed");
   seam::PressKey(GetDlgItem(editor.m_hWnd, IDC_COMPOSE_FROM), seam::Key::Escape);
   seam::ProcessPending();
-  EXPECT_TRUE(IsWindow(editor.m_hWnd));
-  EXPECT_FALSE(editor.IsWindowVisible());
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(seam::LiveWindowCount(), windowsBefore);
+  EXPECT_EQ(seam::LiveWidgetCount(), widgetsBefore);
   EXPECT_EQ(ReadFile("Vantrel.INI"), saved);
   PelmoraEditor& next = OpenComposer();
   EXPECT_EQ(From(next), "K1ABC");
 }
 
-TEST_F(ComposerDialogTest, ASaveThatFailsLeavesTheOldSettingsFileAndStillHides) {
+TEST_F(ComposerDialogTest, ASaveThatFailsLeavesTheOldSettingsFileAndStillCloses) {
   const std::string saved = "K1ABC\r\nNEWS\r\nHELLO\r\nNEWS\r\n";
   WriteFile("Vantrel.INI", saved);
   PelmoraEditor& editor = OpenComposer();

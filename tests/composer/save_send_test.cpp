@@ -3,6 +3,7 @@
 // scripted SMTP server on loopback.
 #include "composer_fixture.h"
 #include "support/expect_box.h"
+#include "support/row_name.h"
 #include "support/scripted_smtp_server.h"
 
 #include <platform/rt_test_seams.h>
@@ -381,6 +382,66 @@ TEST_F(SendNowTest, DuringARunningSessionSendNowOnlyQueuesItsFile) {
   EXPECT_EQ(MainField(IDC_SERVER), "BOX 1");
   EXPECT_EQ(MainField(IDC_MAIL_FROM), "K1ABC");
 }
+
+// The operator closes the composer while its Send Now session pumps: the
+// session still sends the composer's file with its TO and FROM and sets the
+// main fields back; the close box saves the fields as they stood, Escape
+// saves nothing; the window is gone either way.
+struct CloseDuringSendCase {
+  const char* name;
+  bool operatorClick;  // the click held in the queue as the window system gives it
+  bool closeBox;       // else Escape
+};
+
+class CloseDuringSendNowTest : public SendNowTest,
+                               public ::testing::WithParamInterface<CloseDuringSendCase> {};
+
+TEST_P(CloseDuringSendNowTest, TheSessionFinishesAndTheWindowIsGone) {
+  const HWND window = EditorWindow();
+  const bool closeBox = GetParam().closeBox;
+  bool closedDuringSession = false;
+  // Once the session has connected, the close waits in the queue for the
+  // session's next pump.
+  const auto close = [&, window, closeBox] {
+    closedDuringSession = MainField(IDC_SERVER) == "ALL_HAMS!BOX_1";
+    if (closeBox) {
+      seam::PressCloseBox(window);
+    } else {
+      seam::PressKey(GetDlgItem(window, IDC_COMPOSE_MAIL), seam::Key::Escape);
+    }
+  };
+  Server().SetScript(
+      SmtpScript().On(SmtpEvent::Greeting,
+                      ScriptedReply::Say("220 rtty.test ready").HeldBy([close] { seam::PostTask(close); })));
+  if (GetParam().operatorClick) {
+    seam::QueueOperatorClick(window, IDOK);
+  } else {
+    seam::Click(window, IDOK);
+  }
+  seam::ProcessPending();
+
+  ASSERT_TRUE(Server().WaitForEndedSessions(1, kSessionWait));
+  EXPECT_TRUE(closedDuringSession);
+  const auto session = Server().Session(0);
+  EXPECT_NE(session.received.find("RCPT TO:<ALL_HAMS!BOX_1@127.0.0.1>\r\n"), std::string::npos);
+  ASSERT_EQ(session.messages.size(), 1u);
+  EXPECT_NE(session.messages[0].find("\r\nFrom: OPERATOR/P\r\n"), std::string::npos);
+  EXPECT_EQ(MainField(IDC_SERVER), "BOX 1");
+  EXPECT_EQ(MainField(IDC_MAIL_FROM), "K1ABC");
+  EXPECT_FALSE(IsWindow(window));
+  if (closeBox) {
+    EXPECT_EQ(ReadLines("Vantrel.INI").at(0), "OPERATOR/P");
+  } else {
+    EXPECT_FALSE(FileExists("Vantrel.INI"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Way, CloseDuringSendNowTest,
+                         ::testing::Values(CloseDuringSendCase{"ClickThenCloseBox", false, true},
+                                           CloseDuringSendCase{"ClickThenEscape", false, false},
+                                           CloseDuringSendCase{"OperatorClickThenCloseBox", true, true},
+                                           CloseDuringSendCase{"OperatorClickThenEscape", true, false}),
+                         RowName());
 
 // ---- Open File ----
 

@@ -251,6 +251,11 @@ std::size_t DropModalDialogActions();
 HWND CurrentModalDialog();
 // Every top-level window that exists (main dialog, composer, boxes excluded).
 std::vector<HWND> TopLevelWindows();
+// Every window handle alive now (top-level windows and controls), and every
+// widget the windows hold: a window given back on destruction leaves both
+// as they were before it was made.
+std::size_t LiveWindowCount();
+std::size_t LiveWidgetCount();
 
 // ---- inspection ----
 std::string WindowText(HWND window);
