@@ -63,7 +63,7 @@ void ListWidget::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
   if (event->type() == QEvent::FontChange) {
     MeasureRows();
-    UpdateScrollRange();
+    m_rangeStale = true;
     ApplyScrollRange();
     viewport()->update();
   }
@@ -108,8 +108,9 @@ void ListWidget::Insert(int index, std::string_view text) {
   if (m_current >= index) ++m_current;
   if (m_anchor >= index) ++m_anchor;
   UpdateScrollRange();
-  // Only a row on screen needs drawing. Rows only came, so the top row the
-  // scroll bar holds is still the top row.
+  // Only a row on screen needs drawing. The scroll bar's value is never
+  // below the top row it shows once its range follows (that can only lower
+  // the value), so no row on screen is missed.
   if (index < verticalScrollBar()->value() + VisibleRows() + 1) viewport()->update();
 }
 
@@ -255,7 +256,7 @@ void ListWidget::paintEvent(QPaintEvent* event) {
 
 void ListWidget::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  UpdateScrollRange();
+  m_rangeStale = true;
   ApplyScrollRange();
 }
 
