@@ -10,7 +10,8 @@
 #endif
 
 #if defined(PELMORA_TEST_ASAN)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's run-time library gives this; GCC installs no header for it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #else
 #include <malloc.h>
 #endif
