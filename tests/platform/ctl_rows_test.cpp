@@ -9,8 +9,11 @@
 #include "support/heap_in_use.h"
 #include "support/row_name.h"
 
+#include <platform/test_seams.h>
+
 #include <gtest/gtest.h>
 
+#include <QScrollBar>
 #include <QString>
 
 #include <algorithm>
@@ -313,6 +316,27 @@ TEST_F(RowsTest, SelectionStaysWithItsRowsThroughSplitsAndJoins) {
     }
   }
   check("after growing again");
+}
+
+// The scroll bar follows the rows once the event loop has had its round,
+// and the top row is right at once, also when rows went from below it.
+TEST_F(RowsTest, TheScrollRangeFollowsTheRows) {
+  auto* list = List(1000, LBS_NOTIFY | WS_VSCROLL);
+  auto* view = static_cast<ctl::ListWidget*>(list->Widget());
+  for (int i = 0; i < 500; ++i) ASSERT_EQ(SendText(list, LB_ADDSTRING, 0, std::to_string(i).c_str()), i);
+  seam::ProcessPending();
+  const int visible = view->verticalScrollBar()->pageStep();
+  ASSERT_GT(visible, 0);
+  EXPECT_EQ(view->verticalScrollBar()->maximum(), 500 - visible);
+
+  ASSERT_EQ(Send(list, LB_SETCURSEL, 499), 499);
+  EXPECT_EQ(Send(list, LB_GETTOPINDEX), 500 - visible);
+  for (int i = 0; i < 400; ++i) ASSERT_EQ(Send(list, LB_DELETESTRING, 0), 499 - i);
+  // Without a round of the event loop: the top row is one that exists.
+  EXPECT_EQ(Send(list, LB_GETTOPINDEX), 100 - visible);
+  EXPECT_EQ(view->RowAt(view->RowRect(99).center()), 99);
+  seam::ProcessPending();
+  EXPECT_EQ(view->verticalScrollBar()->maximum(), 100 - visible);
 }
 
 // The block store itself after most items are gone: joined and trimmed
