@@ -3,9 +3,10 @@
 //   (b) the main dialog with a servers.ini of N records,
 //   (c) a composer with a Vantrel.INI of N remembered recipients (in no
 //       order, so the sorted TO list puts each in its place),
-// for each N given. Prints wall time and peak resident memory for each, and
-// the memory per item. Each case runs in a child process of its own, in a
-// fresh working directory, so that its memory figures start clean.
+// for each N given. Prints a table: wall time and peak resident memory for
+// each, and the peak's growth per item. Each case runs in a child process
+// of its own, in a fresh working directory, so that its memory figures
+// start clean.
 //
 //   startup_bench [--items N[,N...]] [--only queue|servers|composer]
 #include <chrono>
@@ -72,11 +73,19 @@ Run StartMainDialog(std::unique_ptr<CPelmoraDlg>& dialog) {
   return run;
 }
 
+// One row of the table: the case, its items, the wall time, the peak
+// resident memory, the resident memory before the case began (idle), the
+// peak's growth over idle for each item, and the items the list then held.
+constexpr char kColumns[] = "%-44s %8s %9s %9s %9s %11s %8s\n";
+constexpr char kRow[] = "%-44s %8d %9.3f %9.1f %9.1f %11.0f %8d\n";
+
+void PrintHeader() {
+  std::printf(kColumns, "case", "items", "time s", "peak MiB", "idle MiB", "peak B/item", "listed");
+}
+
 void Print(const char* what, int count, int listed, const Run& run) {
-  std::printf(
-      "%-44s %8d items: %8.3f s, peak RSS %8.1f MiB (idle %.1f MiB, %.0f bytes per item); %d listed\n", what,
-      count, run.seconds, run.peakMiB, run.idleMiB,
-      (run.peakMiB - run.idleMiB) * 1024.0 * 1024.0 / std::max(1, count), listed);
+  const double perItem = (run.peakMiB - run.idleMiB) * 1024.0 * 1024.0 / std::max(1, count);
+  std::printf(kRow, what, count, run.seconds, run.peakMiB, run.idleMiB, perItem, listed);
 }
 
 // The main dialog's start with `file` of `count` lines after `head`; the
@@ -137,6 +146,7 @@ int main(int argc, char** argv) {
   };
   const Case cases[] = {{"queue", RunQueue}, {"servers", RunServers}, {"composer", RunComposer}};
   int failures = 0;
+  PrintHeader();
   for (const Case& c : cases) {
     if (!options.only.empty() && options.only != c.name) continue;
     for (const int count : options.counts) {

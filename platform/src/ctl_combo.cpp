@@ -33,12 +33,12 @@ int ComboItems::rowCount(const QModelIndex& parent) const { return parent.isVali
 QVariant ComboItems::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= Count()) return {};
   if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-  return At(index.row());
+  return ToQ(At(index.row()));
 }
 
 void ComboItems::Prepare(int index) { m_items.Prepare(static_cast<std::size_t>(index)); }
 
-void ComboItems::Insert(int index, QString item) {
+void ComboItems::Insert(int index, RowText item) {
   beginInsertRows(QModelIndex(), index, index);
   m_items.Insert(static_cast<std::size_t>(index), std::move(item));
   endInsertRows();
@@ -56,9 +56,9 @@ void ComboItems::Clear() {
   endResetModel();
 }
 
-int ComboItems::SortedPlace(const QString& item) const {
+int ComboItems::SortedPlace(std::string_view item) const {
   return static_cast<int>(
-      m_items.SortedPlace([&item](const QString& other) { return CompareNoCase(other, item); }));
+      m_items.SortedPlace([item](const RowText& other) { return CompareNoCase(other.View(), item); }));
 }
 
 // ------------------------------------------------------------ ComboWidget
@@ -128,18 +128,18 @@ int ComboBoxWindow::Count() const { return m_items->Count(); }
 
 std::string ComboBoxWindow::ItemText(int index) const {
   if (index < 0 || index >= Count()) return {};
-  return FromQ(m_items->At(index));
+  return std::string(m_items->At(index));
 }
 
 int ComboBoxWindow::CurrentIndex() const { return m_combo->currentIndex(); }
 
 int ComboBoxWindow::InsertItem(int index, const std::string& given) {
   if (static_cast<std::size_t>(Count()) >= kMaxListItems) return CB_ERRSPACE;
-  QString item;
+  RowText item;
   int at = index;
   const bool room = win::TryGrow([&] {
-    item = ApplyCase(ToQ(given), Case());
-    if (at < 0) at = m_items->SortedPlace(item);
+    item = RowText(ApplyCase(given, Case()));
+    if (at < 0) at = m_items->SortedPlace(item.View());
     m_items->Prepare(at);
   });
   if (!room) return CB_ERRSPACE;
@@ -158,12 +158,10 @@ int ComboBoxWindow::FindExact(int startAfter, const std::string& text, bool pref
   const int count = Count();
   if (count == 0) return CB_ERR;
   const int start = (startAfter < -1 || startAfter >= count) ? -1 : startAfter;
-  const QString wanted = ToQ(text);
   for (int step = 1; step <= count; ++step) {
     const int i = (start + step) % count;
-    const QString& item = m_items->At(i);
-    const bool match =
-        prefix ? item.startsWith(wanted, Qt::CaseInsensitive) : CompareNoCase(item, wanted) == 0;
+    const std::string_view item = m_items->At(i);
+    const bool match = prefix ? StartsWithNoCase(item, text) : CompareNoCase(item, text) == 0;
     if (match) return i;
   }
   return CB_ERR;

@@ -24,7 +24,7 @@ constexpr int kSortedPlace = -1;    // InsertItem's index for an item that goes 
 
 std::int32_t AsInt(std::uintptr_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); }
 
-QString Shown(const std::string& text, bool tabStops) {
+QString Shown(std::string_view text, bool tabStops) {
   const QString q = ToQ(text);
   if (!q.contains(u'\t')) return q;
   QString out;
@@ -54,15 +54,38 @@ ListWidget::ListWidget(QWidget* parent, Mode mode, bool tabStops)
   connect(verticalScrollBar(), &QScrollBar::valueChanged, viewport(), [this] { viewport()->update(); });
   viewport()->setBackgroundRole(QPalette::Base);
   viewport()->setAutoFillBackground(true);
+  MeasureRows();
 }
 
-int ListWidget::RowHeight() const { return std::max(1, fontMetrics().height() + kRowPadding); }
+void ListWidget::MeasureRows() { m_rowHeight = std::max(1, fontMetrics().height() + kRowPadding); }
+
+void ListWidget::changeEvent(QEvent* event) {
+  QAbstractScrollArea::changeEvent(event);
+  if (event->type() == QEvent::FontChange) {
+    MeasureRows();
+    m_rangeStale = true;
+    ApplyScrollRange();
+    viewport()->update();
+  }
+}
 
 int ListWidget::VisibleRows() const { return std::max(1, viewport()->height() / RowHeight()); }
 
-int ListWidget::TopRow() const { return verticalScrollBar()->value(); }
+int ListWidget::TopRow() const {
+  ApplyScrollRange();
+  return verticalScrollBar()->value();
+}
 
 void ListWidget::UpdateScrollRange() {
+  if (m_rangeStale) return;
+  m_rangeStale = true;
+  QMetaObject::invokeMethod(
+      this, [this] { ApplyScrollRange(); }, Qt::QueuedConnection);
+}
+
+void ListWidget::ApplyScrollRange() const {
+  if (!m_rangeStale) return;
+  m_rangeStale = false;
   const int visible = VisibleRows();
   verticalScrollBar()->setPageStep(visible);
   verticalScrollBar()->setRange(0, std::max(0, Count() - visible));
@@ -78,23 +101,26 @@ int ListWidget::RowAt(QPoint point) const {
   return row < Count() ? row : -1;
 }
 
-void ListWidget::Insert(int index, std::string text) {
+void ListWidget::Insert(int index, std::string_view text) {
+  RowText row(text);
   m_rows.Prepare(static_cast<std::size_t>(index));
-  m_rows.Insert(static_cast<std::size_t>(index), Entry{std::move(text), false});
+  m_rows.Insert(static_cast<std::size_t>(index), std::move(row));
   if (m_current >= index) ++m_current;
   if (m_anchor >= index) ++m_anchor;
   UpdateScrollRange();
-  // Only a row on screen needs drawing.
-  if (index < TopRow() + VisibleRows() + 1) viewport()->update();
+  // Only a row on screen needs drawing. The scroll bar's value is never
+  // below the top row it shows once its range follows (that can only lower
+  // the value), so no row on screen is missed.
+  if (index < verticalScrollBar()->value() + VisibleRows() + 1) viewport()->update();
 }
 
-int ListWidget::SortedPlace(const QString& text) const {
+int ListWidget::SortedPlace(std::string_view text) const {
   return static_cast<int>(
-      m_rows.SortedPlace([&text](const Entry& row) { return CompareNoCase(ToQ(row.text), text); }));
+      m_rows.SortedPlace([text](const RowText& row) { return CompareNoCase(row.View(), text); }));
 }
 
 void ListWidget::Remove(int index) {
-  if (m_rows[static_cast<std::size_t>(index)].selected) --m_selectedCount;
+  if (IsSelected(index)) --m_selectedCount;
   m_rows.Erase(static_cast<std::size_t>(index));
   if (m_current > index || m_current >= Count()) --m_current;
   if (m_anchor > index || m_anchor >= Count()) --m_anchor;
@@ -125,15 +151,15 @@ std::vector<int> ListWidget::SelectedRows() const {
 }
 
 void ListWidget::SetSelected(int index, bool on) {
-  Entry& entry = m_rows[static_cast<std::size_t>(index)];
-  if (entry.selected == on) return;
-  entry.selected = on;
+  RowText& row = m_rows[static_cast<std::size_t>(index)];
+  if (row.Marked() == on) return;
+  row.SetMarked(on);
   m_selectedCount += on ? 1 : -1;
   viewport()->update(RowRect(index));
 }
 
 void ListWidget::SetAllSelected(bool on) {
-  for (int i = 0; i < Count(); ++i) m_rows[static_cast<std::size_t>(i)].selected = on;
+  for (int i = 0; i < Count(); ++i) m_rows[static_cast<std::size_t>(i)].SetMarked(on);
   m_selectedCount = on ? Count() : 0;
   viewport()->update();
 }
@@ -230,7 +256,8 @@ void ListWidget::paintEvent(QPaintEvent* event) {
 
 void ListWidget::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  UpdateScrollRange();
+  m_rangeStale = true;
+  ApplyScrollRange();
 }
 
 void ListWidget::keyPressEvent(QKeyEvent* event) {
@@ -341,7 +368,7 @@ int ListBoxWindow::Count() const { return m_list->Count(); }
 
 std::string ListBoxWindow::ItemText(int index) const {
   if (index < 0 || index >= Count()) return {};
-  return m_list->Row(index);
+  return std::string(m_list->Row(index));
 }
 
 std::vector<int> ListBoxWindow::SelectedRows() const { return m_list->SelectedRows(); }
@@ -357,7 +384,7 @@ int ListBoxWindow::InsertItem(int index, const std::string& text) {
   if (static_cast<std::size_t>(Count()) >= kMaxListItems) return LB_ERRSPACE;
   int at = index;
   const bool room = win::TryGrow([&] {
-    if (at == kSortedPlace) at = m_list->SortedPlace(ToQ(text));
+    if (at == kSortedPlace) at = m_list->SortedPlace(text);
     m_list->Insert(at, text);
   });
   return room ? at : LB_ERRSPACE;

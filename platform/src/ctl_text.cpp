@@ -141,7 +141,52 @@ QString ApplyCase(const QString& s, CaseRule rule) {
   return out;
 }
 
-int CompareNoCase(const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive); }
+namespace {
+
+bool IsAscii(unsigned char c) { return c < 0x80; }
+bool AllAscii(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return IsAscii(static_cast<unsigned char>(c)); });
+}
+// Qt folds the case of ASCII letters to the small ones.
+unsigned char FoldAscii(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c + 32) : c;
+}
+
+}  // namespace
+
+std::string ApplyCase(std::string_view bytes, CaseRule rule) {
+  if (rule == CaseRule::Keep) return std::string(bytes);
+  if (!AllAscii(bytes)) return FromQ(ApplyCase(ToQ(bytes), rule));
+  std::string out(bytes);
+  for (char& c : out) {
+    const auto u = static_cast<unsigned char>(c);
+    if (rule == CaseRule::Upper && u >= 'a' && u <= 'z') c = static_cast<char>(u - 32);
+    if (rule == CaseRule::Lower && u >= 'A' && u <= 'Z') c = static_cast<char>(u + 32);
+  }
+  return out;
+}
+
+// An ASCII byte is one UTF-16 unit of the same value, so the two texts
+// compare byte by byte until one of them leaves ASCII; from there Qt
+// compares them (a character beyond ASCII may fold to an ASCII letter).
+int CompareNoCase(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(a[i]);
+    const auto y = static_cast<unsigned char>(b[i]);
+    if (!IsAscii(x) || !IsAscii(y)) return QString::compare(ToQ(a), ToQ(b), Qt::CaseInsensitive);
+    if (FoldAscii(x) != FoldAscii(y)) return FoldAscii(x) < FoldAscii(y) ? -1 : 1;
+  }
+  if (a.size() == b.size()) return 0;
+  return a.size() < b.size() ? -1 : 1;
+}
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+  if (!AllAscii(prefix) || !AllAscii(text.substr(0, prefix.size())))
+    return ToQ(text).startsWith(ToQ(prefix), Qt::CaseInsensitive);
+  if (text.size() < prefix.size()) return false;
+  return CompareNoCase(text.substr(0, prefix.size()), prefix) == 0;
+}
 
 QString WithoutPrefixMarks(const QString& s) {
   QString out;

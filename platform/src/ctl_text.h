@@ -34,9 +34,14 @@ qsizetype Utf16PosOf(const QString& s, std::size_t offset);
 // the length (character by character), so positions stay valid.
 enum class CaseRule { Keep, Upper, Lower };
 QString ApplyCase(const QString& s, CaseRule rule);
+// The same rule on the program's bytes: the bytes the control hands back.
+std::string ApplyCase(std::string_view bytes, CaseRule rule);
 
-// Windows list order: letter case ignored.
-int CompareNoCase(const QString& a, const QString& b);
+// Windows list order: letter case ignored. Compares the texts the bytes
+// show (ASCII directly, anything else through Qt's case folding).
+int CompareNoCase(std::string_view a, std::string_view b);
+// Whether `text` begins with `prefix`, letter case ignored.
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 
 // What a static or button shows for its text: a single '&' marks the next
 // letter as the mnemonic and is not shown, "&&" shows one '&'.

@@ -7,6 +7,7 @@
 #include "ctl_window.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QAbstractListModel>
@@ -84,16 +85,16 @@ class ListWidget : public QAbstractScrollArea, public OwnerLink {
   ListBoxWindow* Window() const { return static_cast<ListBoxWindow*>(owner); }
 
   int Count() const { return static_cast<int>(m_rows.size()); }
-  const std::string& Row(int index) const { return m_rows[static_cast<std::size_t>(index)].text; }
+  std::string_view Row(int index) const { return m_rows[static_cast<std::size_t>(index)].View(); }
   // Throws std::bad_alloc, with the list unchanged, without memory for the row.
-  void Insert(int index, std::string text);
+  void Insert(int index, std::string_view text);
   // Where a sorted list puts `text`: after every row that is not greater
   // (letter case ignored), so equal rows keep the order they came in.
-  int SortedPlace(const QString& text) const;
+  int SortedPlace(std::string_view text) const;
   void Remove(int index);
   void Clear();
 
-  bool IsSelected(int index) const { return m_rows[static_cast<std::size_t>(index)].selected; }
+  bool IsSelected(int index) const { return m_rows[static_cast<std::size_t>(index)].Marked(); }
   std::vector<int> SelectedRows() const;  // in order
   int SelectedCount() const { return m_selectedCount; }
   // Selects `index` alone (-1: nothing) and makes it the current row.
@@ -114,30 +115,34 @@ class ListWidget : public QAbstractScrollArea, public OwnerLink {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
-  struct Entry {
-    std::string text;
-    bool selected = false;
-  };
-  int RowHeight() const;
+  int RowHeight() const { return m_rowHeight; }
+  void MeasureRows();
   int VisibleRows() const;  // whole rows the viewport shows (at least 1)
+  // The scroll bar's range follows the rows once per round of the event
+  // loop (or when the top row is asked for), not at every row: each change
+  // of its range costs the scroll area a posted event.
   void UpdateScrollRange();
+  void ApplyScrollRange() const;
   void SelectRange(int from, int to);  // only these, in extended mode
   // An operator's move of the current row to `index` (keys, mouse).
   void OperatorMove(int index, Qt::KeyboardModifiers modifiers, bool click);
 
   Mode m_mode;
   bool m_tabStops;
-  BlockList<Entry> m_rows;  // taking from the front and adding at the back move no whole list
+  BlockList<RowText> m_rows;  // marked: selected; taking from the front and adding at the back move no whole list
+  int m_rowHeight = 1;
+  mutable bool m_rangeStale = false;
   int m_selectedCount = 0;
   int m_current = -1;
   int m_anchor = -1;
 };
 
-// The list of a combo box: its items as the list shows and compares them
-// (UTF-16, letter case already applied), each read back as the very bytes
-// the program gave. A sorted list finds an item's place by binary search.
+// The list of a combo box: its items as the very bytes the program gave,
+// letter case already applied; Qt's views get each as text when they show
+// it. A sorted list finds an item's place by binary search.
 class ComboItems : public QAbstractListModel {
  public:
   explicit ComboItems(QObject* parent) : QAbstractListModel(parent) {}
@@ -145,20 +150,20 @@ class ComboItems : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role) const override;
 
   int Count() const { return static_cast<int>(m_items.size()); }
-  const QString& At(int index) const { return m_items[static_cast<std::size_t>(index)]; }
+  std::string_view At(int index) const { return m_items[static_cast<std::size_t>(index)].View(); }
   // Allocates what putting an item before `index` (0..Count()) needs;
   // throws std::bad_alloc, with the list unchanged, when it cannot be had.
   void Prepare(int index);
   // Puts `item` before item `index`, after Prepare(index).
-  void Insert(int index, QString item);
+  void Insert(int index, RowText item);
   void Remove(int index);
   void Clear();
   // Where a sorted list puts `item`: after every item that is not greater
   // (letter case ignored), so equal items keep the order they came in.
-  int SortedPlace(const QString& item) const;
+  int SortedPlace(std::string_view item) const;
 
  private:
-  BlockList<QString> m_items;
+  BlockList<RowText> m_items;
 };
 
 class ComboWidget : public QComboBox, public OwnerLink {
