@@ -137,7 +137,7 @@ int ComboBoxWindow::InsertItem(int index, const std::string& given) {
   if (static_cast<std::size_t>(Count()) >= kMaxListItems) return CB_ERRSPACE;
   QString item;
   int at = index;
-  const bool room = win::TryGrow([&] {
+  const bool room = win::TryGrow(given.size(), [&] {
     item = ApplyCase(ToQ(given), Case());
     if (at < 0) at = m_items->SortedPlace(item);
     m_items->Prepare(at);
