@@ -21,6 +21,20 @@ std::atomic<long long> g_growthsBeforeFailure{-1};
 std::atomic<unsigned> g_growthsSinceCheck{win::kGrowthsPerMemoryCheck};
 std::atomic<std::size_t> g_bytesSinceCheck{0};
 
+// The soft limit of `resource` in bytes; 0 when there is none.
+std::size_t LimitOf(int resource) noexcept {
+  rlimit limit{};
+  if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
+  return static_cast<std::size_t>(limit.rlim_cur);
+}
+
+// Under a cap, every thread's heap of its own would reserve 64 MiB of the
+// capped address space (the window system starts threads to paint), which
+// would leave no room for their stacks; threads share one heap instead.
+const bool g_heapsShared = [] {
+  return (LimitOf(RLIMIT_AS) != 0 || LimitOf(RLIMIT_DATA) != 0) && ::mallopt(M_ARENA_MAX, 1) != 0;
+}();
+
 bool SeamRefuses() noexcept {
   long long left = g_growthsBeforeFailure.load();
   while (left >= 0) {
@@ -29,13 +43,6 @@ bool SeamRefuses() noexcept {
     if (g_growthsBeforeFailure.compare_exchange_weak(left, next)) return left == 0;
   }
   return false;
-}
-
-// The soft limit of `resource` in bytes; 0 when there is none.
-std::size_t LimitOf(int resource) noexcept {
-  rlimit limit{};
-  if (::getrlimit(resource, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 0;
-  return static_cast<std::size_t>(limit.rlim_cur);
 }
 
 // Fits a (sum of a) figure into the budget's arithmetic without wrapping.
