@@ -34,9 +34,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// ulimit -v 400000: the cap is in KiB.
-constexpr rlim_t kAddressSpaceCap = rlim_t{400000} * 1024;
+// ulimit -v 300000 (the cap is in KiB). The budget keeps the same reserve
+// free below any cap, so the window system's room does not depend on the
+// cap's size; an operator's 400000 leaves the lists more room and the same
+// reserve, and a smaller cap only stops the load sooner and keeps the test
+// short.
+constexpr rlim_t kAddressSpaceCap = rlim_t{300000} * 1024;
 constexpr std::size_t kBigFileBytes = std::size_t{100} << 20;
+// Short lines are read only up to the cut, which comes at the latest at
+// the list's 1,048,576 items: a file of a few more lines than that loads
+// exactly as 100 MB of them would, and is written in a fraction of the time.
+constexpr std::size_t kMoreThanAListHolds = 1100000;
 
 // Writes `head` and then lines made by `line` (numbered from 0) until the
 // file holds at least `bytes`, or `count` lines when that is given; each
@@ -184,13 +192,13 @@ TEST_P(CappedRunTest, ShowsItsWindowTakesInputAndClosesNormally) {
 #endif
 }
 
-// The files as an operator might have them: 100 MB of short queue lines
-// (more than a list may hold), a queue of a million paths, and 100 MB of
-// 9,999-character recipients for the composer's TO list.
+// The files as an operator might have them: short queue lines, more than
+// a list may hold, a queue of a million paths, and 100 MB of 9,999-character
+// recipients for the composer's TO list.
 INSTANTIATE_TEST_SUITE_P(
     Files, CappedRunTest,
-    testing::Values(CappedCase{"ShortQueueLines", "Pelmora.INI", kSettingsHead, kBigFileBytes, 0, ShortLine,
-                               false, "Queue of \"Pelmora.INI\" cut at item "},
+    testing::Values(CappedCase{"ShortQueueLines", "Pelmora.INI", kSettingsHead, 0, kMoreThanAListHolds,
+                               ShortLine, false, "Queue of \"Pelmora.INI\" cut at item "},
                     CappedCase{"MillionQueueItems", "Pelmora.INI", kSettingsHead, 0, 1000000, QueuePath,
                                false, "Queue of \"Pelmora.INI\" cut at item "},
                     CappedCase{"LongRecipients",
