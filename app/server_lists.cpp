@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -28,7 +29,7 @@ int CPelmoraDlg::LoadServerList(const char* path) {
   std::size_t stored = 0;
   while (win::fgets(line.data(), kServerListReadSize, file) != nullptr) {
     bool full = false;
-    const bool room = win::TryGrow([&] {
+    const bool room = win::TryGrow(std::strlen(line.data()), [&] {
       ServerRecord record;
       if (!ParseServerListLine(line.data(), record)) return;
       full = m_servers.size() >= kMaxServerRecords;

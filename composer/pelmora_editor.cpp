@@ -10,6 +10,7 @@
 #include <platform/crt.h>
 #include <platform/try_grow.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -150,10 +151,13 @@ void PelmoraEditor::OnClose() {
   const bool toListed = m_ComboComposeTo.FindStringExact(-1, ReadText(m_ComboComposeTo).data()) != CB_ERR;
   std::vector<std::string> lines;
   // Without memory for the lines nothing is written, as when the file
-  // cannot be opened.
-  const bool gathered = win::TryGrow([&] {
+  // cannot be opened. The items are held twice while the lines are made,
+  // each in a string of at most a text's size.
+  const int count = m_ComboComposeTo.GetCount();
+  const std::size_t gatheredBytes =
+      2 * static_cast<std::size_t>(std::max(count, 0)) * (sizeof(std::string) + sizeof(Text));
+  const bool gathered = win::TryGrow(gatheredBytes, [&] {
     std::vector<std::string> items;
-    const int count = m_ComboComposeTo.GetCount();
     items.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
       Text item{};

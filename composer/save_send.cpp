@@ -39,7 +39,7 @@ constexpr std::size_t kBoxTextSize = 600;
 // by `owner` says so.
 std::vector<char> TextBuffer(CWnd& owner, std::size_t size) {
   std::vector<char> buffer;
-  if (!win::TryGrow([&] { buffer.resize(size); })) owner.MessageBox(kNoMemoryText, nullptr, MB_OK);
+  if (!win::TryGrow(size, [&] { buffer.resize(size); })) owner.MessageBox(kNoMemoryText, nullptr, MB_OK);
   return buffer;
 }
 

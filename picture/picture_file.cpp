@@ -33,7 +33,7 @@ int LoadPictureFile(HWND dialog, const char* path) {
   if (file == nullptr) return 1;
   std::vector<unsigned char> bytes;
   std::vector<char> text;
-  if (!win::TryGrow([&] {
+  if (!win::TryGrow(kPictureReadLimit + 1 + kDisplayTextRoom, [&] {
         bytes.resize(kPictureReadLimit + 1);
         text.resize(kDisplayTextRoom);
       })) {
@@ -59,7 +59,7 @@ int SavePictureFile(HWND dialog, const char* path) {
   if (file == nullptr) return 1;
   std::vector<char> text;
   std::vector<unsigned char> bytes;
-  if (!win::TryGrow([&] {
+  if (!win::TryGrow(2 * kPictureTextBufferSize + 1, [&] {
         text.resize(kPictureTextBufferSize);
         bytes.resize(kPictureTextBufferSize + 1);
       })) {

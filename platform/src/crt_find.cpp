@@ -220,7 +220,8 @@ HANDLE FindFirstFileA(const char* pattern, WIN32_FIND_DATAA* data) {
     const dirent* ent = ::readdir(dir);
     if (ent == nullptr) break;
     if (!Matches(tokens, ent->d_name)) continue;
-    room = TryGrow([&] { search.entries.push_back(Describe(folderFd, ent->d_name)); });
+    room = TryGrow(sizeof(FoundEntry) + std::strlen(ent->d_name),
+                   [&] { search.entries.push_back(Describe(folderFd, ent->d_name)); });
   }
   ::closedir(dir);
   if (search.entries.empty()) return Fail(ERROR_FILE_NOT_FOUND);

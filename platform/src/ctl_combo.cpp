@@ -137,7 +137,7 @@ int ComboBoxWindow::InsertItem(int index, const std::string& given) {
   if (static_cast<std::size_t>(Count()) >= kMaxListItems) return CB_ERRSPACE;
   RowText item;
   int at = index;
-  const bool room = win::TryGrow([&] {
+  const bool room = win::TryGrow(given.size(), [&] {
     item = RowText(ApplyCase(given, Case()));
     if (at < 0) at = m_items->SortedPlace(item.View());
     m_items->Prepare(at);

@@ -383,7 +383,7 @@ int ListBoxWindow::CaretRow() const {
 int ListBoxWindow::InsertItem(int index, const std::string& text) {
   if (static_cast<std::size_t>(Count()) >= kMaxListItems) return LB_ERRSPACE;
   int at = index;
-  const bool room = win::TryGrow([&] {
+  const bool room = win::TryGrow(text.size(), [&] {
     if (at == kSortedPlace) at = m_list->SortedPlace(text);
     m_list->Insert(at, text);
   });
