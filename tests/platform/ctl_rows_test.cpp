@@ -224,17 +224,17 @@ TEST_F(RowsTest, RowsOfArbitraryBytesComeBackInWindowsListOrder) {
   std::string every;
   for (int b = 1; b < 256; ++b) every += static_cast<char>(b);
   rows.push_back(every);
-  unsigned seed = 12345;
+  unsigned state = 12345;
   for (int i = 0; i < 400; ++i) {
     std::string text;
     const std::size_t length = 1 + i % 9;
     for (std::size_t k = 0; k < length; ++k) {
-      seed = seed * 1103515245u + 12345u;
+      state = state * 1103515245u + 12345u;
       // Mostly letters of both cases, with now and then a byte beyond ASCII.
-      const unsigned r = (seed >> 16) % 64;
+      const unsigned r = (state >> 16) % 64;
       text += r < 26   ? static_cast<char>('a' + r)
               : r < 52 ? static_cast<char>('A' + r - 26)
-                       : static_cast<char>(0x80 + (seed >> 8) % 128);
+                       : static_cast<char>(0x80 + (state >> 8) % 128);
     }
     rows.push_back(text);
   }
