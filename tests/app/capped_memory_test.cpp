@@ -3,6 +3,7 @@
 // directory holding the large file, and must still show and paint its
 // window with the cut line logged, take typing, and end normally when its
 // close box is clicked and the question answered Yes.
+#include "support/sanitizer_build.h"
 #include "support/row_name.h"
 #include "support/temp_folder.h"
 
@@ -21,14 +22,6 @@
 #include <sstream>
 #include <string>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define PELMORA_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PELMORA_SANITIZED 1
-#endif
-#endif
 
 namespace {
 
@@ -156,9 +149,9 @@ std::string LongRecipient(std::size_t i) {
 class CappedRunTest : public testing::TestWithParam<CappedCase> {};
 
 TEST_P(CappedRunTest, ShowsItsWindowTakesInputAndClosesNormally) {
-#ifdef PELMORA_SANITIZED
-  GTEST_SKIP() << "the sanitizer reserves far more address space than the cap allows";
-#else
+  if (pelmora_test::kUnderAddressSanitizer) {
+    GTEST_SKIP() << "the sanitizer reserves far more address space than the cap allows";
+  }
   const CappedCase& c = GetParam();
   pelmora_test::TempFolder dir("pelmora-capped");
   ASSERT_FALSE(dir.Path().empty());
@@ -189,7 +182,6 @@ TEST_P(CappedRunTest, ShowsItsWindowTakesInputAndClosesNormally) {
   } else {
     EXPECT_EQ(static_cast<std::size_t>(listed), items) << seen;
   }
-#endif
 }
 
 // The files as an operator might have them: short queue lines, more than

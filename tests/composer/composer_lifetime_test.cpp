@@ -3,6 +3,7 @@
 // rest of the run, the resident memory does not grow with each cycle, and a
 // command of the composer that is pumping when it closes finishes without
 // touching what was freed.
+#include "support/sanitizer_build.h"
 #include "composer_fixture.h"
 #include "support/editor_cycles.h"
 #include "support/row_name.h"
@@ -18,14 +19,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define PELMORA_TEST_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PELMORA_TEST_SANITIZED 1
-#endif
-#endif
 
 namespace composer_test {
 namespace {
@@ -185,9 +178,9 @@ struct GrowthCase {
 class CycleGrowthTest : public ComposerLifetimeTest, public ::testing::WithParamInterface<GrowthCase> {};
 
 TEST_P(CycleGrowthTest, GrowsByAtMostFiftyKiBPerCycle) {
-#ifdef PELMORA_TEST_SANITIZED
-  GTEST_SKIP() << "the sanitizer's allocator holds freed memory back";
-#else
+  if (pelmora_test::kUnderAddressSanitizer) {
+    GTEST_SKIP() << "the sanitizer's allocator holds freed memory back";
+  }
   WriteFile("PICTURE.txt", "RYRYRYRYRY\r\nTHE QUICK BROWN FOX\r\n");
   Dialog().m_ListQueue.AddString("PICTURE.txt");
   Dialog().m_ListQueue.SetCurSel(0);
@@ -205,7 +198,6 @@ TEST_P(CycleGrowthTest, GrowsByAtMostFiftyKiBPerCycle) {
   ASSERT_GT(growth.warmKiB, 0);
   EXPECT_LE(growth.PerCycleKiB(), kMostKiBPerCycle) << growth.warmKiB << " KiB after the warm-up, "
                                                     << growth.endKiB << " KiB after " << kCycles << " cycles";
-#endif
 }
 
 INSTANTIATE_TEST_SUITE_P(Cycle, CycleGrowthTest,

@@ -1,6 +1,7 @@
 // The memory budget of guarded growth: a growth is refused while the heap
 // would pass its ceiling or, under an address-space or data cap, while
 // less than the window system's reserve would stay free below the cap.
+#include "support/sanitizer_build.h"
 #include "support/row_name.h"
 
 #include <platform/try_grow.h>
@@ -15,14 +16,6 @@
 #include <cstdlib>
 #include <deque>
 #include <string>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define PELMORA_SANITIZED 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PELMORA_SANITIZED 1
-#endif
-#endif
 
 namespace {
 
@@ -85,9 +78,9 @@ TEST(MemoryFiguresTest, GivesTheCapsAsTheKernelHasThem) {
 // them, never until an allocation fails, and what is left below the cap is
 // still room for a window's worth of memory.
 TEST(GrowthBudgetTest, StopsGrowthUnderACapWhileTheReserveIsStillFree) {
-#ifdef PELMORA_SANITIZED
-  GTEST_SKIP() << "the sanitizer reserves far more address space than a cap allows";
-#else
+  if (pelmora_test::kUnderAddressSanitizer) {
+    GTEST_SKIP() << "the sanitizer reserves far more address space than a cap allows";
+  }
   std::fflush(nullptr);
   const pid_t child = fork();
   ASSERT_GE(child, 0);
@@ -120,7 +113,6 @@ TEST(GrowthBudgetTest, StopsGrowthUnderACapWhileTheReserveIsStillFree) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
-#endif
 }
 
 }  // namespace

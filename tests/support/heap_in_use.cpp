@@ -1,13 +1,6 @@
 #include "support/heap_in_use.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define PELMORA_TEST_ASAN 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define PELMORA_TEST_ASAN 1
-#endif
+#include "support/sanitizer_build.h"
 
 #if defined(PELMORA_TEST_ASAN)
 // The sanitizer's run-time library gives this; GCC installs no header for it.
