@@ -17,6 +17,18 @@ mkdir -p "$HOME" "$XDG_CONFIG_HOME" "$XDG_CACHE_HOME" "$XDG_DATA_HOME" "$XDG_STA
 chmod 700 "$XDG_RUNTIME_DIR"
 jobs="$(nproc)"
 failed=()
+# One style throughout: every C++ source as the repo's .clang-format has it.
+echo "== format =="
+unformatted=()
+while IFS= read -r -d '' f; do
+  clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || unformatted+=("${f#"$here"/}")
+done < <(find "$here" -path "$here/build" -prune -o -path "$here/.git" -prune -o \
+              -type f \( -name '*.cpp' -o -name '*.h' \) -print0 | sort -z)
+if [ ${#unformatted[@]} -gt 0 ]; then
+  echo "Not formatted by .clang-format (run clang-format -i on them):" >&2
+  printf '  %s\n' "${unformatted[@]}" >&2
+  failed+=("format")
+fi
 for kind in plain sanitize; do
   dir="$here/build/test-$kind"
   san=OFF; [ "$kind" = sanitize ] && san=ON

@@ -132,7 +132,8 @@ class ListWidget : public QAbstractScrollArea, public OwnerLink {
 
   Mode m_mode;
   bool m_tabStops;
-  BlockList<RowText> m_rows;  // marked: selected; taking from the front and adding at the back move no whole list
+  BlockList<RowText>
+      m_rows;  // marked: selected; taking from the front and adding at the back move no whole list
   int m_rowHeight = 1;
   mutable bool m_rangeStale = false;
   int m_selectedCount = 0;
