@@ -18,26 +18,6 @@
 
 namespace {
 
-using PathText = std::array<char, kTextSize>;
-
-// Copies the head item of the queue into the path; its length, or 0 or less
-// when the queue is empty or its head item is an empty text. An item too
-// long for the path (the queue's items are at most 255 characters, so this
-// only guards a mistake elsewhere) is cut to fit.
-int ReadHeadItem(CListBox& queue, PathText& path) {
-  const int length = queue.GetTextLen(0);
-  if (length <= 0) {
-    path[0] = '\0';
-    return length;
-  }
-  if (static_cast<std::size_t>(length) < path.size()) {
-    return queue.GetText(0, path.data());
-  }
-  std::string whole(static_cast<std::size_t>(length) + 1, '\0');
-  queue.GetText(0, whole.data());
-  return static_cast<int>(CopyFitted(path, whole.c_str()));
-}
-
 // The body's bytes go out as they are; a failed send counts as none sent.
 void SendBody(win::SOCKET socket, std::string_view bytes, std::int64_t& totalInFile,
               std::int64_t& totalSent) {
@@ -70,15 +50,51 @@ void FormatDateLine(LineBuffer& line) {
 
 }  // namespace
 
-TransferOutcome TransferHeadOfQueue(CPelmoraDlg& dialog, win::SOCKET socket, const MessageEnvelope& envelope,
-                                    LineBuffer& line) {
-  // Taking the head: no log line (and so no message pump) until the item has
+void ReadHeadOfQueue(const CListBox& queue, QueuePath& path) {
+  path[0] = '\0';
+  const int length = queue.GetTextLen(0);
+  if (length <= 0) {
+    return;
+  }
+  if (static_cast<std::size_t>(length) < path.size()) {
+    queue.GetText(0, path.data());
+    return;
+  }
+  std::string whole(static_cast<std::size_t>(length) + 1, '\0');
+  queue.GetText(0, whole.data());
+  CopyFitted(path, whole.c_str());
+}
+
+int FindQueueItem(const CListBox& queue, const char* text) {
+  const std::size_t length = std::strlen(text);
+  if (length >= kTextSize) {
+    return -1;  // longer than any queue item
+  }
+  // The item looked for is nearly always still at the head; only items of
+  // its length are copied and compared.
+  QueuePath item{};
+  const int count = queue.GetCount();
+  for (int index = 0; index < count; ++index) {
+    if (queue.GetTextLen(index) != static_cast<int>(length)) {
+      continue;
+    }
+    queue.GetText(index, item.data());
+    if (std::strcmp(item.data(), text) == 0) {
+      return index;
+    }
+  }
+  return -1;
+}
+
+TransferOutcome TransferQueueItem(CPelmoraDlg& dialog, win::SOCKET socket, const MessageEnvelope& envelope,
+                                  const QueuePath& path, LineBuffer& line) {
+  // Taking the item: no log line (and so no message pump) until it has
   // moved, so the operator cannot change the queue in the middle of it.
-  PathText path{};
-  if (ReadHeadItem(dialog.m_ListQueue, path) <= 0) {
+  const int index = path[0] == '\0' ? -1 : FindQueueItem(dialog.m_ListQueue, path.data());
+  if (index < 0) {
     return TransferOutcome::GoOn;
   }
-  dialog.m_ListQueue.DeleteString(0);
+  dialog.m_ListQueue.DeleteString(static_cast<UINT>(index));
   win::FILE* file = win::fopen(path.data(), "r");
   if (file == nullptr) {
     LogLine(dialog, line, "Unable to open %s, quitting", path.data());

@@ -371,17 +371,76 @@ TEST_F(SendNowTest, DuringARunningSessionSendNowOnlyQueuesItsFile) {
   ASSERT_TRUE(Server().WaitForEndedSessions(1, kSessionWait));
   EXPECT_EQ(serverAfterSendNow, "BOX 1");
   EXPECT_EQ(Server().SessionCount(), 1u);
-  // The composer's file went to the head before the running session took its
-  // head, so that session sent it, to the main dialog's mailbox and sender.
+  // The running session took its head as it began, before the composer's
+  // file went to the head: it sent that head, and the composer's file waits
+  // at the head, unsent.
   const auto session = Server().Session(0);
   EXPECT_NE(session.received.find("RCPT TO:<BOX 1@127.0.0.1>\r\n"), std::string::npos);
   ASSERT_EQ(session.messages.size(), 1u);
   EXPECT_NE(session.messages[0].find("\r\nFrom: K1ABC\r\n"), std::string::npos);
-  EXPECT_NE(session.messages[0].find("\r\n\r\nQST QST"), std::string::npos);
-  EXPECT_EQ(Queue(), (Lines{"Data/EARLIER.txt", "AutoStartMail/REPORT_V1.2.txt"}));
+  EXPECT_NE(session.messages[0].find("\r\n\r\nEARLIER HEAD"), std::string::npos);
+  EXPECT_EQ(Queue(), (Lines{"AutoStartMail/REPORT_V1.2.txt", "Data/EARLIER.txt"}));
   EXPECT_EQ(MainField(IDC_SERVER), "BOX 1");
   EXPECT_EQ(MainField(IDC_MAIL_FROM), "K1ABC");
 }
+
+// Two composers: a Send Now session runs for the first, and while it waits
+// for the server between MAIL FROM and DATA the second composer queues its
+// own file at the head (its Send Now only queues while a session runs). The
+// session delivers the first composer's file to the first recipient; the
+// second file stays at the head, unsent.
+struct SecondComposerCase {
+  const char* name;
+  bool sendNow;  // else Save to Queue
+};
+
+class TwoComposersTest : public SendNowTest, public ::testing::WithParamInterface<SecondComposerCase> {};
+
+TEST_P(TwoComposersTest, TheSessionSendsTheFileItTook) {
+  PelmoraEditor& second = OpenComposer();
+  const HWND secondWindow = second.m_hWnd;
+  seam::Type(secondWindow, IDC_COMPOSE_FROM, "second/p");
+  second.m_ComboComposeTo.SetWindowText("OTHER BOX");
+  seam::Type(secondWindow, IDC_COMPOSE_SUBJECT, "SECOND");
+  second.m_EditComposeMail.SetWindowText("THE SECOND TEXT");
+  const bool sendNow = GetParam().sendNow;
+  bool queuedDuringSession = false;
+  const auto queueSecond = [&, secondWindow, sendNow] {
+    if (sendNow) {
+      seam::Click(secondWindow, IDOK);
+    } else {
+      seam::ChooseMenuCommand(secondWindow, ID_FILE_SAVE_TO_QUEUE);
+    }
+    queuedDuringSession = Queue().size() == 2 && Queue().front() == "AutoStartMail/SECOND.txt";
+  };
+  // A slow server: the reply to MAIL FROM comes after a while; the second
+  // composer acts from the pump after it, before DATA.
+  Server().SetScript(SmtpScript().On(
+      SmtpEvent::Mail, ScriptedReply::Say("250 2.1.0 sender ok").After(100ms).HeldBy([queueSecond] {
+        seam::PostTask(queueSecond);
+      })));
+
+  seam::Click(EditorWindow(), IDOK);
+
+  ASSERT_TRUE(Server().WaitForEndedSessions(1, kSessionWait));
+  EXPECT_TRUE(queuedDuringSession);
+  EXPECT_EQ(Server().SessionCount(), 1u);
+  const auto session = Server().Session(0);
+  EXPECT_NE(session.received.find("RCPT TO:<ALL_HAMS!BOX_1@127.0.0.1>\r\n"), std::string::npos);
+  ASSERT_EQ(session.messages.size(), 1u);
+  EXPECT_NE(session.messages[0].find("\r\nFrom: OPERATOR/P\r\n"), std::string::npos);
+  EXPECT_NE(session.messages[0].find("\r\nSubject: REPORT_V1\r\n\r\nQST QST"), std::string::npos);
+  EXPECT_EQ(session.messages[0].find("SECOND"), std::string::npos);
+  EXPECT_EQ(ReadFile("AutoStartMail/SECOND.txt"), "THE SECOND TEXT");
+  EXPECT_EQ(Queue(), (Lines{"AutoStartMail/SECOND.txt", "AutoStartMail/REPORT_V1.2.txt"}));
+  EXPECT_EQ(MainField(IDC_SERVER), "BOX 1");
+  EXPECT_EQ(MainField(IDC_MAIL_FROM), "K1ABC");
+}
+
+INSTANTIATE_TEST_SUITE_P(Second, TwoComposersTest,
+                         ::testing::Values(SecondComposerCase{"SendNow", true},
+                                           SecondComposerCase{"SaveToQueue", false}),
+                         RowName());
 
 // The operator closes the composer while its Send Now session pumps: the
 // session still sends the composer's file with its TO and FROM and sets the

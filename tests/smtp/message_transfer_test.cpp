@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,18 +16,13 @@
 
 #include "res/resource.h"
 #include "session_test_support.h"
+#include "support/row_name.h"
 
 namespace smtp_test {
 namespace {
 
 using namespace std::string_literals;
 using Lines = std::vector<std::string>;
-
-std::string Header(const std::string& subject, const std::string& from = "K1ABC",
-                   const std::string& to = "w1aw@127.0.0.1") {
-  return std::string(kDateLine) + "\r\nFrom: " + from + "\r\nTo: " + to + "\r\nSubject: " + subject +
-         "\r\n\r\n";
-}
 
 // The log lines from "Sending" to the second total.
 Lines TransferLog(const std::string& path, const std::string& subject, long inFile, long sent) {
@@ -282,6 +278,75 @@ TEST_F(SmtpSessionTest, ThreeFilesThreePassesLeaveTheQueueInItsFirstOrder) {
   EXPECT_EQ(session.messages[2], Header("THIRD") + "3\r\n");
   EXPECT_EQ(QueueItems(), queued);
 }
+
+// The operator changes the queue while a pass runs, between MAIL FROM and
+// DATA (from the pump after the reply to MAIL FROM). Each message sends the
+// item that stood at the head when its pass began, and moves that item; an
+// item put at the head meanwhile waits its turn; an item that is gone leaves
+// the pass as an empty head does.
+struct OverlapCase {
+  const char* name;
+  int mail;  // the reply to this MAIL FROM of the session lets the change in
+  void (*change)(CListBox& queue, std::map<char, std::string>& paths);
+  const char* sent;   // the messages sent, by file title
+  const char* queue;  // the queue afterwards, by file title
+};
+
+void PrintTo(const OverlapCase& c, std::ostream* os) { *os << c.name; }
+
+class QueueOverlapTest : public SmtpSessionTest, public testing::WithParamInterface<OverlapCase> {};
+
+TEST_P(QueueOverlapTest, EachMessageSendsTheItemItsPassTook) {
+  std::map<char, std::string> paths;
+  for (const char title : std::string("ABXa")) {
+    paths[title] = WriteFile(std::string("q/") + title + ".txt", std::string(1, title));
+  }
+  Dialog().m_ListQueue.AddString(paths['A'].c_str());
+  Dialog().m_ListQueue.AddString(paths['B'].c_str());
+  bool changed = false;
+  const auto change = [&] {
+    GetParam().change(Dialog().m_ListQueue, paths);
+    changed = true;
+  };
+  Server().SetScript(SmtpScript().OnNth(
+      SmtpEvent::Mail, GetParam().mail,
+      ScriptedReply::Say("250 2.1.0 sender ok").HeldBy([change] { seam::PostTask(change); })));
+  const auto session = RunSession();
+  EXPECT_TRUE(changed);
+  Lines sent;
+  for (const char* title = GetParam().sent; *title != '\0'; ++title) {
+    sent.push_back(Header(std::string(1, *title)) + *title + "\r\n");
+  }
+  EXPECT_EQ(session.messages, sent);
+  Lines queue;
+  for (const char* title = GetParam().queue; *title != '\0'; ++title) queue.push_back(paths[*title]);
+  EXPECT_EQ(QueueItems(), queue);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, QueueOverlapTest,
+    testing::Values(
+        OverlapCase{"AnItemPutAtTheHeadInTheFirstPass", 1,
+                    [](CListBox& q, std::map<char, std::string>& p) { q.InsertString(0, p['X'].c_str()); },
+                    "AX", "BAX"},
+        OverlapCase{"AnItemPutAtTheHeadInALaterPass", 2,
+                    [](CListBox& q, std::map<char, std::string>& p) { q.InsertString(0, p['X'].c_str()); },
+                    "AB", "XAB"},
+        // Letter case counts: q/a.txt is another file than q/A.txt.
+        OverlapCase{"AnItemDifferingOnlyInLetterCase", 1,
+                    [](CListBox& q, std::map<char, std::string>& p) { q.InsertString(0, p['a'].c_str()); },
+                    "Aa", "BAa"},
+        // Equal texts name one file: one of them moves, the other stays.
+        OverlapCase{"TheSameFileQueuedAgain", 1,
+                    [](CListBox& q, std::map<char, std::string>& p) { q.InsertString(0, p['A'].c_str()); },
+                    "AA", "BAA"},
+        // Nothing is sent in the item's place; the reply to the end of data
+        // that never came then times out, and the second pass fails at once.
+        OverlapCase{"TheItemRemoved", 1, [](CListBox& q, std::map<char, std::string>&) { q.DeleteString(0); },
+                    "", "B"},
+        OverlapCase{"TheQueueCleared", 1, [](CListBox& q, std::map<char, std::string>&) { q.ResetContent(); },
+                    "", ""}),
+    RowName());
 
 TEST_F(SmtpSessionTest, SendNextWalksThroughTheQueue) {
   const std::string first = Queue("q/FIRST.txt", "1");

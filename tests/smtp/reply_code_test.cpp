@@ -39,4 +39,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ParseReplyCode, NullReplyHasNoCode) { EXPECT_EQ(ParseReplyCode(nullptr), 0); }
 
+struct KindCase {
+  const char* name;
+  int received;
+  const char* reply;
+  int awaited;
+  ReplyKind kind;
+};
+
+void PrintTo(const KindCase& c, std::ostream* os) { *os << c.name; }
+
+class KindOfReplyTest : public testing::TestWithParam<KindCase> {};
+
+TEST_P(KindOfReplyTest, TellsTheAwaitedReplyARefusalAndNoReplyApart) {
+  EXPECT_EQ(KindOfReply(GetParam().received, ParseReplyCode(GetParam().reply), GetParam().awaited),
+            GetParam().kind);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, KindOfReplyTest,
+    testing::Values(KindCase{"Awaited", 8, "250 OK\r\n", 250, ReplyKind::Awaited},
+                    KindCase{"StartMailInput", 5, "354\r\n", 354, ReplyKind::Awaited},
+                    KindCase{"PermanentRefusal", 16, "550 no such user", 250, ReplyKind::Refused},
+                    KindCase{"TemporaryRefusal", 12, "451 try later", 250, ReplyKind::Refused},
+                    KindCase{"AnotherGoodCode", 6, "250 OK", 354, ReplyKind::Refused},
+                    // The server answered, but with no code: no other reply will follow.
+                    KindCase{"ReplyWithoutACode", 11, "hello there", 220, ReplyKind::Refused},
+                    KindCase{"TimedOut", 0, "[Socket Closed]", 250, ReplyKind::None},
+                    KindCase{"ConnectionClosed", 0, "", 250, ReplyKind::None},
+                    KindCase{"FailedRead", -1, "[WSA Error]", 250, ReplyKind::None}),
+    RowName());
+
 }  // namespace

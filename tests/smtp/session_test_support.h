@@ -37,6 +37,13 @@ inline constexpr auto kSessionWait = 10s;
 inline constexpr char kDefaultSubject[] = "Default (To use file name as subject, do not change this line)";
 inline constexpr char kTimeoutLine[] = "Mail send aborted: exceeded timeout, closing socket";
 
+// The header of a message as the fixture's fields give it.
+inline std::string Header(const std::string& subject, const std::string& from = "K1ABC",
+                          const std::string& to = "w1aw@127.0.0.1") {
+  return std::string(kDateLine) + "\r\nFrom: " + from + "\r\nTo: " + to + "\r\nSubject: " + subject +
+         "\r\n\r\n";
+}
+
 // The main dialog's fields pointed at a server on loopback, for tests of
 // whole sessions against any server.
 class LoopbackSessionFixture : public pelmora_test::MainDialogFixture {

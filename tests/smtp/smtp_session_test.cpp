@@ -1,7 +1,9 @@
 // Whole sessions: the real main dialog against the scripted server over
 // loopback TCP.
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -39,6 +41,13 @@ Lines Concat(Lines a, const Lines& b) {
   return a;
 }
 
+// The lines as the day's log file holds them.
+std::string LogFileLines(const Lines& lines) {
+  std::string file;
+  for (const auto& line : lines) file += kLogStamp + line + "\r\n";
+  return file;
+}
+
 Lines ConnectedLog(const std::string& host = "127.0.0.1") {
   return {host, "Resolving [" + host + "]", "Opening connection to " + host, "Connected"};
 }
@@ -66,8 +75,7 @@ TEST_F(SmtpSessionTest, OneMessageLogAndWireLineByLine) {
   EXPECT_EQ(LogTexts(), expected);
 
   // The day's log file holds the same lines, each ending in CR LF.
-  std::string fileLines;
-  for (const auto& line : expected) fileLines += kLogStamp + line + "\r\n";
+  const std::string fileLines = LogFileLines(expected);
   const std::string logFile = ReadFile(TodaysLogFileName());
   ASSERT_GE(logFile.size(), fileLines.size());
   EXPECT_EQ(logFile.substr(logFile.size() - fileLines.size()), fileLines);
@@ -262,19 +270,129 @@ TEST_F(SmtpSessionTest, AnAddressWithoutAWordGivesAnEmptyHost) {
   EXPECT_EQ(log[1], "Resolving []");
 }
 
-TEST_F(SmtpSessionTest, GreetingOtherThan220SendsNoHelo) {
-  Server().SetScript(SmtpScript().On(SmtpEvent::Greeting, ScriptedReply::Say("554 no service here")));
-  const std::string path = Queue("q/A.txt", "A");
-  const auto session = RunSession();
-  Lines expected = Concat(
-      ConnectedLog(), {"554 no service here", "Opening Greeting error, received 554 response", kTimeoutLine,
-                       "[Socket Closed]", "Timed out waiting for first HELO, socket vclosed"});
-  for (int state = 2; state <= 4; ++state) AppendFailedRead(expected);
-  expected.push_back("QUIT");
-  EXPECT_EQ(LogTexts(), expected);
-  EXPECT_EQ(session.received, "");
-  EXPECT_EQ(QueueItems(), Lines{path});
+// The commands of the dialogue as the server receives them.
+constexpr char kHelo[] = "HELO pelmora-test.invalid\r\n";
+constexpr char kMail[] = "MAIL FROM:<Pelmora_21p0@127.0.0.1>\r\n";
+constexpr char kRcpt[] = "RCPT TO:<w1aw@127.0.0.1>\r\n";
+constexpr char kData[] = "DATA\r\n";
+constexpr char kRset[] = "RSET\r\n";
+constexpr char kQuit[] = "QUIT\r\n";
+constexpr char kRsetReply[] = "250 2.0.0 reset";
+
+// One message of the queue files below (q/X.txt holding "X"), from MAIL
+// FROM to the end of its data.
+std::string Transaction(const std::string& title) {
+  return std::string(kMail) + kRcpt + kData + Header(title) + title + "\r\n.\r\n";
 }
+
+// A refusal at one step of a session of three messages (the second message's
+// where the step belongs to each message): the session says no more to the
+// server than the refusal leaves to say, waits for no reply it has not asked
+// for, and leaves the refused message's item where the refusal left it.
+struct RefusalCase {
+  const char* name;
+  SmtpScript script;
+  std::string received;  // every byte the server received
+  Lines logRun;          // log lines that follow one another, from the refusal on
+  bool wholeLog;         // the log is the connection's lines and logRun alone
+  const char* queue;     // the queue afterwards, by file title
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
+
+class RefusalTest : public SmtpSessionTest, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(RefusalTest, EndsWithoutWaitingAndTheNextMessageGoesOn) {
+  // 80 s of reply wait become 8 s: a wait for a reply that no command asked
+  // for would show as a time-out line and in the session's length.
+  seam::SetSocketWaitScale(0.1);
+  const std::chrono::duration<double> replyWait(80 * 0.1);
+  Server().SetScript(GetParam().script);
+  std::map<char, std::string> paths;
+  for (const char title : std::string("ABC")) {
+    paths[title] = Queue(std::string("q/") + title + ".txt", std::string(1, title));
+  }
+  const auto started = std::chrono::steady_clock::now();
+  const auto session = RunSession();
+  const auto took = std::chrono::steady_clock::now() - started;
+
+  EXPECT_EQ(session.received, GetParam().received);
+  const Lines log = LogTexts();
+  if (GetParam().wholeLog) {
+    EXPECT_EQ(log, Concat(ConnectedLog(), GetParam().logRun));
+  } else {
+    const Lines& run = GetParam().logRun;
+    EXPECT_NE(std::search(log.begin(), log.end(), run.begin(), run.end()), log.end())
+        << "the log does not hold, in a row: " << testing::PrintToString(run);
+  }
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "QUIT");
+  for (const std::string& line : log) {
+    EXPECT_NE(line, kTimeoutLine);
+    EXPECT_EQ(line.find("WSA"), std::string::npos) << line;
+    EXPECT_EQ(line.find("[Socket Closed]"), std::string::npos) << line;
+  }
+  EXPECT_LT(took, replyWait);
+  Lines queue;
+  for (const char* title = GetParam().queue; *title != '\0'; ++title) queue.push_back(paths[*title]);
+  EXPECT_EQ(QueueItems(), queue);
+  EXPECT_FALSE(seam::ControlReadOnly(Window(), IDC_SUBJECT));
+  EXPECT_TRUE(seam::ControlEnabled(Window(), IDOK));
+  EXPECT_EQ(seam::WsaStartupCount(), 0);
+}
+
+const std::string kHeloLine = "HELO pelmora-test.invalid";
+const std::string kGreeting = "220 rtty.test ESMTP scripted";
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, RefusalTest,
+    testing::Values(
+        RefusalCase{"Greeting554",
+                    SmtpScript().On(SmtpEvent::Greeting, ScriptedReply::Say("554 5.3.2 no service")),
+                    kQuit,
+                    {"554 5.3.2 no service", "Opening Greeting error, received 554 response", "QUIT"},
+                    true,
+                    "ABC"},
+        RefusalCase{"Helo501",
+                    SmtpScript().On(SmtpEvent::Helo, ScriptedReply::Say("501 5.5.4 bad HELO name")),
+                    std::string(kHelo) + kQuit,
+                    {kGreeting, kHeloLine, "501 5.5.4 bad HELO name", "QUIT"},
+                    true,
+                    "ABC"},
+        // A message refused before its data keeps its item at the head: the
+        // next pass sends it.
+        RefusalCase{
+            "Mail550",
+            SmtpScript().OnNth(SmtpEvent::Mail, 2, ScriptedReply::Say("550 5.7.1 sender refused")),
+            std::string(kHelo) + Transaction("A") + kRset + kMail + kRset + Transaction("B") + kRset + kQuit,
+            {"550 5.7.1 sender refused", "RSET", kRsetReply, "MAIL FROM:<Pelmora_21p0@127.0.0.1>"},
+            false,
+            "CAB"},
+        RefusalCase{"Rcpt550",
+                    SmtpScript().OnNth(SmtpEvent::Rcpt, 2, ScriptedReply::Say("550 5.1.1 no such mailbox")),
+                    std::string(kHelo) + Transaction("A") + kRset + kMail + kRcpt + kRset + Transaction("B") +
+                        kRset + kQuit,
+                    {"550 5.1.1 no such mailbox", "RSET", kRsetReply, "MAIL FROM:<Pelmora_21p0@127.0.0.1>"},
+                    false,
+                    "CAB"},
+        RefusalCase{
+            "Data554",
+            SmtpScript().OnNth(SmtpEvent::Data, 2, ScriptedReply::Say("554 5.5.1 no valid recipients")),
+            std::string(kHelo) + Transaction("A") + kRset + kMail + kRcpt + kData + kRset + Transaction("B") +
+                kRset + kQuit,
+            {"554 5.5.1 no valid recipients", "RSET", kRsetReply, "MAIL FROM:<Pelmora_21p0@127.0.0.1>"},
+            false,
+            "CAB"},
+        // Refused after its data: the item went to the tail as it was sent.
+        RefusalCase{
+            "EndOfData550",
+            SmtpScript().OnNth(SmtpEvent::EndOfData, 2, ScriptedReply::Say("550 5.7.1 header syntax")),
+            std::string(kHelo) + Transaction("A") + kRset + Transaction("B") + kRset + Transaction("C") +
+                kRset + kQuit,
+            {"550 5.7.1 header syntax", "RSET", kRsetReply, "MAIL FROM:<Pelmora_21p0@127.0.0.1>"},
+            false,
+            "ABC"}),
+    RowName());
 
 TEST_F(SmtpSessionTest, NoGreetingTimesOut) {
   Server().SetScript(SmtpScript().On(SmtpEvent::Greeting, ScriptedReply::Silence()));
@@ -299,7 +417,7 @@ TEST_F(SmtpSessionTest, GreetingWithoutACodeIsAnUnknownError) {
   EXPECT_EQ(log[5], "unknown error, received hello there response");
 }
 
-TEST_F(SmtpSessionTest, GreetingInSeparateReceivesPutsTheDialogueOutOfStep) {
+TEST_F(SmtpSessionTest, GreetingInSeparateReceivesIsTakenForTheReplyToHelo) {
   // The second line comes well after the first; the reply to HELO comes
   // later still, so that each arrives in a receive of its own.
   Server().SetScript(
@@ -309,44 +427,59 @@ TEST_F(SmtpSessionTest, GreetingInSeparateReceivesPutsTheDialogueOutOfStep) {
           .On(SmtpEvent::Helo, ScriptedReply::Say("250 rtty.test hello").After(150ms)));
   Queue("q/A.txt", "A");
   const auto session = RunSession();
-  const Lines log = LogTexts();
-  ASSERT_GE(log.size(), 9u);
-  EXPECT_EQ(log[4], "220-rtty.test first line");
-  EXPECT_EQ(log[5], "HELO pelmora-test.invalid");
-  // State 1 takes the greeting's second line for the reply to HELO.
-  EXPECT_EQ(log[6], "220 rtty.test second");
-  // The reply to HELO then arrives in state 2: RCPT TO goes out without MAIL FROM.
-  EXPECT_EQ(log[7], "250 rtty.test hello");
-  EXPECT_EQ(log[8], "RCPT TO:<w1aw@127.0.0.1>");
-  const Lines commands = CommandLines(session);
-  ASSERT_GE(commands.size(), 2u);
-  EXPECT_EQ(commands[1], "RCPT TO:<w1aw@127.0.0.1>");
-  EXPECT_EQ(CountOf(commands, "MAIL "), 0);
+  // State 1 takes the greeting's second line for the reply to HELO: a
+  // refusal, so the session quits instead of going on out of step.
+  EXPECT_EQ(LogTexts(), Concat(ConnectedLog(), {"220-rtty.test first line", "HELO pelmora-test.invalid",
+                                                "220 rtty.test second", "QUIT"}));
+  EXPECT_EQ(CommandLines(session), (Lines{"HELO pelmora-test.invalid", "QUIT"}));
 }
 
-TEST_F(SmtpSessionTest, RejectedRecipientTimesOutAndLaterPassesFailAtOnce) {
+// A server that refuses every recipient: each pass is refused at RCPT TO,
+// reset at once and logged, and the session ends without a wait.
+TEST_F(SmtpSessionTest, RefusedRecipientOnEveryPassIsResetAndLogged) {
   const std::string logBefore = ReadFile(TodaysLogFileName());
   Server().SetScript(SmtpScript().On(SmtpEvent::Rcpt, ScriptedReply::Say("550 5.1.1 no such mailbox")));
   const Lines queued = {Queue("q/A.txt", "A"), Queue("q/B.txt", "B")};
   const auto session = RunSession();
-  Lines expected = Concat(ConnectedLog(),
-                          {"220 rtty.test ESMTP scripted", "HELO pelmora-test.invalid", "250 rtty.test hello",
-                           "MAIL FROM:<Pelmora_21p0@127.0.0.1>", "250 2.1.0 sender ok",
-                           "RCPT TO:<w1aw@127.0.0.1>", "550 5.1.1 no such mailbox", kTimeoutLine,
-                           "[Socket Closed]", "Timed out waiting for first DATA OK 354, socket closed"});
+  const Lines refusedPass = {"MAIL FROM:<Pelmora_21p0@127.0.0.1>", "250 2.1.0 sender ok",
+                             "RCPT TO:<w1aw@127.0.0.1>", "550 5.1.1 no such mailbox", "RSET"};
+  Lines expected = Concat(
+      ConnectedLog(), {"220 rtty.test ESMTP scripted", "HELO pelmora-test.invalid", "250 rtty.test hello"});
+  expected = Concat(expected, refusedPass);
+  expected.push_back(kRsetReply);
+  expected = Concat(expected, refusedPass);
+  expected.push_back("QUIT");
+  EXPECT_EQ(LogTexts(), expected);
+  EXPECT_EQ(session.received, std::string(kHelo) + kMail + kRcpt + kRset + kMail + kRcpt + kRset + kQuit);
+  EXPECT_EQ(QueueItems(), queued);
+
+  EXPECT_EQ(ReadFile(TodaysLogFileName()), logBefore + LogFileLines(expected));
+  EXPECT_EQ(seam::WsaStartupCount(), 0);
+}
+
+// No reply at all is no refusal: a silent server still times out after the
+// (scaled) 80 seconds, the socket is closed, and every later read and
+// command of the session fails at once.
+TEST_F(SmtpSessionTest, SilentReplyToRecipientTimesOutAndLaterPassesFailAtOnce) {
+  const std::string logBefore = ReadFile(TodaysLogFileName());
+  Server().SetScript(SmtpScript().On(SmtpEvent::Rcpt, ScriptedReply::Silence()));
+  const Lines queued = {Queue("q/A.txt", "A"), Queue("q/B.txt", "B")};
+  const auto session = RunSession();
+  Lines expected =
+      Concat(ConnectedLog(),
+             {"220 rtty.test ESMTP scripted", "HELO pelmora-test.invalid", "250 rtty.test hello",
+              "MAIL FROM:<Pelmora_21p0@127.0.0.1>", "250 2.1.0 sender ok", "RCPT TO:<w1aw@127.0.0.1>",
+              kTimeoutLine, "[Socket Closed]", "Timed out waiting for first DATA 250, socket closed"});
+  AppendFailedRead(expected);  // the reply to DATA, never sent
   for (int state = 1; state <= 4; ++state) AppendFailedRead(expected);
   expected.push_back("QUIT");
   EXPECT_EQ(LogTexts(), expected);
-  EXPECT_EQ(
-      session.received,
-      "HELO pelmora-test.invalid\r\nMAIL FROM:<Pelmora_21p0@127.0.0.1>\r\nRCPT TO:<w1aw@127.0.0.1>\r\n");
+  EXPECT_EQ(session.received, std::string(kHelo) + kMail + kRcpt);
   EXPECT_EQ(QueueItems(), queued);
 
   // Nothing written after the socket was closed reached another file: the
   // day's log holds exactly the session's lines.
-  std::string fileLines;
-  for (const auto& line : expected) fileLines += kLogStamp + line + "\r\n";
-  EXPECT_EQ(ReadFile(TodaysLogFileName()), logBefore + fileLines);
+  EXPECT_EQ(ReadFile(TodaysLogFileName()), logBefore + LogFileLines(expected));
   EXPECT_EQ(seam::WsaStartupCount(), 0);
 }
 
