@@ -1,6 +1,8 @@
 // Whole sessions of the real main dialog against aiosmtpd, a standard SMTP
 // server, on loopback: what the server stores must be each file's text as the
 // text-mode read delivers it, with its line ends as CR LF, byte for byte.
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <random>
 #include <string>
@@ -27,7 +29,14 @@ class StandardServerTest : public LoopbackSessionFixture {
   void SetUp() override {
     LoopbackSessionFixture::SetUp();
     if (HasFatalFailure()) return;
-    m_server = std::make_unique<AiosmtpdServer>(WorkDir() / "aiosmtpd");
+    StartServer({});
+  }
+
+  // A server of its own in place of the one running, refusing what it is told.
+  void StartServer(const AiosmtpdRefusals& refusals) {
+    m_server.reset();
+    m_server =
+        std::make_unique<AiosmtpdServer>(WorkDir() / ("aiosmtpd" + std::to_string(++m_servers)), refusals);
     ASSERT_TRUE(m_server->Listening()) << m_server->Failure();
     PointAt(m_server->Port(), kStandardWaitScale);
   }
@@ -39,10 +48,14 @@ class StandardServerTest : public LoopbackSessionFixture {
 
   AiosmtpdServer& Server() { return *m_server; }
 
-  // Runs one session and waits until the server has seen it end.
-  void RunSession() {
+  // Runs one session and waits until the server has seen it end; how long
+  // the session took.
+  std::chrono::steady_clock::duration RunSession() {
+    const auto started = std::chrono::steady_clock::now();
     Dialog().SendQueuedMail();
-    ASSERT_TRUE(Server().WaitForEndedConnections(1)) << Server().Failure();
+    const auto took = std::chrono::steady_clock::now() - started;
+    EXPECT_TRUE(Server().WaitForEndedConnections(1)) << Server().Failure();
+    return took;
   }
 
   static std::string Header(const std::string& subject) {
@@ -52,7 +65,21 @@ class StandardServerTest : public LoopbackSessionFixture {
 
  private:
   std::unique_ptr<AiosmtpdServer> m_server;
+  int m_servers = 0;
 };
+
+// A session that waited for a reply no command asked for would show it in
+// its length (one reply wait) and in its log.
+void ExpectNoWaitAndNoSocketError(std::chrono::steady_clock::duration took, const Lines& log) {
+  EXPECT_LT(took, std::chrono::duration<double>(80 * kStandardWaitScale));
+  for (const std::string& line : log) {
+    EXPECT_NE(line, kTimeoutLine);
+    EXPECT_EQ(line.find("WSA"), std::string::npos) << line;
+    EXPECT_EQ(line.find("[Socket Closed]"), std::string::npos) << line;
+  }
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "QUIT");
+}
 
 struct QueuedFile {
   std::string title;   // the file's name up to its dot: the Subject
@@ -159,6 +186,67 @@ TEST_F(StandardServerTest, ManyDottedLinesArriveAsTheyWere) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].content.size(), Header("MANY").size() + stored.size());
   EXPECT_TRUE(messages[0].content == Header("MANY") + stored);
+}
+
+// The server refuses one message's content, after its data: the other two
+// of the session are stored whole, the refused one's item went to the tail
+// as it was sent, and the session ends at once.
+TEST_F(StandardServerTest, ARefusedMessageAmongThreeLeavesTheOtherTwoStored) {
+  AiosmtpdRefusals refuseContent;
+  refuseContent.contentWith = "REFUSE THIS ONE";
+  StartServer(refuseContent);
+  const Lines queued = {Queue("queue/FIRST.txt", "QST DE W1AW\r\nFIRST\r\n"),
+                        Queue("queue/SECOND.txt", "PLEASE REFUSE THIS ONE\r\n"),
+                        Queue("queue/THIRD.txt", "QST DE W1AW\r\nTHIRD\r\n")};
+  const auto took = RunSession();
+
+  const std::vector<StoredMessage> messages = Server().Messages();
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0].content, Header("FIRST") + "QST DE W1AW\r\nFIRST\r\n");
+  EXPECT_EQ(messages[1].content, Header("THIRD") + "QST DE W1AW\r\nTHIRD\r\n");
+  for (const StoredMessage& message : messages) EXPECT_EQ(message.rcptTos, Lines{kRecipient});
+  EXPECT_EQ(QueueItems(), queued);
+
+  const Lines log = LogTexts();
+  const Lines refused = {"550 5.7.1 Content refused", "RSET", "250 OK"};
+  EXPECT_NE(std::search(log.begin(), log.end(), refused.begin(), refused.end()), log.end());
+  ExpectNoWaitAndNoSocketError(took, log);
+}
+
+// The server refuses every recipient: each pass is refused at RCPT TO and
+// reset, nothing is stored, and the session ends at once.
+TEST_F(StandardServerTest, EveryRecipientRefusedEndsAtOnceWithoutASocketError) {
+  AiosmtpdRefusals refuseRecipients;
+  refuseRecipients.recipients = true;
+  StartServer(refuseRecipients);
+  const Lines queued = {Queue("queue/FIRST.txt", "1"), Queue("queue/SECOND.txt", "2"),
+                        Queue("queue/THIRD.txt", "3")};
+  const auto took = RunSession();
+
+  EXPECT_TRUE(Server().Messages().empty());
+  EXPECT_EQ(QueueItems(), queued);
+  // HELO, then each pass: MAIL FROM taken, RCPT TO refused, RSET taken.
+  Lines expected = {"> HELO pelmora-test.invalid", "< 250 aiosmtpd.test"};
+  for (int pass = 0; pass < 3; ++pass) {
+    for (const std::string reply : {"< 250 OK", "< 550 5.1.1 No such user", "< 250 OK"})
+      expected.push_back(reply);
+  }
+  const Lines dialogue = Server().Dialogue(1);
+  ASSERT_GE(dialogue.size(), expected.size());
+  // The reply to the last RSET and to QUIT are read by no one; whether the
+  // server still wrote them before it saw the connection end varies.
+  EXPECT_EQ(Lines(dialogue.begin() + 1, dialogue.begin() + static_cast<long>(expected.size())),
+            Lines(expected.begin(), expected.end() - 1));
+  const Lines log = LogTexts();
+  int refusals = 0;
+  for (std::size_t i = 0; i + 1 < log.size(); ++i) {
+    if (log[i] == "550 5.1.1 No such user") {
+      ++refusals;
+      EXPECT_EQ(log[i + 1], "RSET");
+    }
+  }
+  EXPECT_EQ(refusals, 3);
+  ExpectNoWaitAndNoSocketError(took, log);
 }
 
 }  // namespace

@@ -48,10 +48,11 @@ std::string Numbered(int number, const char* extension) {
 
 }  // namespace
 
-AiosmtpdServer::AiosmtpdServer(const std::filesystem::path& folder)
-    : AiosmtpdServer(folder, PELMORA_AIOSMTPD_SCRIPT) {}
+AiosmtpdServer::AiosmtpdServer(const std::filesystem::path& folder, const AiosmtpdRefusals& refusals)
+    : AiosmtpdServer(folder, PELMORA_AIOSMTPD_SCRIPT, refusals) {}
 
-AiosmtpdServer::AiosmtpdServer(const std::filesystem::path& folder, const std::filesystem::path& script)
+AiosmtpdServer::AiosmtpdServer(const std::filesystem::path& folder, const std::filesystem::path& script,
+                               const AiosmtpdRefusals& refusals)
     : m_folder(folder) {
   std::error_code error;
   std::filesystem::create_directories(folder, error);
@@ -61,11 +62,16 @@ AiosmtpdServer::AiosmtpdServer(const std::filesystem::path& folder, const std::f
   }
   // Everything the child needs is made before it exists: after fork it only
   // moves descriptors and execs.
-  std::string python = kPython;
-  std::string isolated = "-I";  // no user site or PYTHON* settings: Debian's packages only
-  std::string program = script.string();
-  std::string store = folder.string();
-  std::array<char*, 5> argv = {python.data(), isolated.data(), program.data(), store.data(), nullptr};
+  // -I: no user site or PYTHON* settings, Debian's packages only.
+  std::vector<std::string> words = {kPython, "-I", script.string(), folder.string()};
+  if (!refusals.contentWith.empty()) {
+    words.push_back("--refuse-content");
+    words.push_back(refusals.contentWith);
+  }
+  if (refusals.recipients) words.push_back("--refuse-recipients");
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   int reports[2];
   if (::pipe2(reports, O_CLOEXEC) != 0) {
     Fail("no pipe for the server's reports");
@@ -85,7 +91,7 @@ AiosmtpdServer::AiosmtpdServer(const std::filesystem::path& folder, const std::f
     if (nothing >= 0) ::dup2(nothing, STDIN_FILENO);
     ::dup2(reports[1], STDOUT_FILENO);
     if (errors >= 0) ::dup2(errors, STDERR_FILENO);
-    ::execv(python.c_str(), argv.data());
+    ::execv(kPython, argv.data());
     ::_exit(127);
   }
   ::close(reports[1]);

@@ -25,6 +25,15 @@ struct StoredMessage {
   std::string content;  // as the server stores it: header lines, empty line, body
 };
 
+// What the server refuses, for sessions that meet refusals.
+struct AiosmtpdRefusals {
+  // Every message whose content holds this text is refused after its data
+  // (550) and not stored; empty: none is.
+  std::string contentWith;
+  // Every RCPT TO is refused (550).
+  bool recipients = false;
+};
+
 class AiosmtpdServer {
  public:
   // The interpreter that has Debian's aiosmtpd.
@@ -34,9 +43,10 @@ class AiosmtpdServer {
 
   // Starts the server with its store in `folder` (made when missing) and
   // waits until it listens.
-  explicit AiosmtpdServer(const std::filesystem::path& folder);
+  explicit AiosmtpdServer(const std::filesystem::path& folder, const AiosmtpdRefusals& refusals = {});
   // The same with another script in place of aiosmtpd_server.py.
-  AiosmtpdServer(const std::filesystem::path& folder, const std::filesystem::path& script);
+  AiosmtpdServer(const std::filesystem::path& folder, const std::filesystem::path& script,
+                 const AiosmtpdRefusals& refusals = {});
   // Stops the server and reaps it.
   ~AiosmtpdServer();
   AiosmtpdServer(const AiosmtpdServer&) = delete;
