@@ -52,8 +52,10 @@ void CPelmoraDlg::OnClose() {
   // (a full disk, say) leaves the old file as it was.
   if (win::FILE* file = win::fopen_replace(kSettingsFileName, "w")) {
     std::array<char, kTextSize> value{};
+    // A field that a running session has borrowed is saved with the
+    // operator's own text, the one the session sets back.
     for (CWnd* field : SettingsFields(*this)) {
-      field->GetWindowText(value.data(), kTextSize);
+      m_lentFields.OwnText(*field, value);
       win::fprintf(file, "%s\n", value.data());
     }
     const int count = m_ListQueue.GetCount();

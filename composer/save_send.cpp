@@ -116,10 +116,10 @@ void PelmoraEditor::OnBnClickedOk() {
   if (g_mainDlg == nullptr || g_sessionRunning) return;
   CPelmoraDlg& main = *g_mainDlg;
 
-  std::array<char, kSendNowFieldSize> keptServer{};
-  std::array<char, kSendNowFieldSize> keptMailFrom{};
-  main.m_ComboServer.GetWindowText(keptServer.data(), static_cast<int>(keptServer.size()));
-  main.m_EditMailFrom.GetWindowText(keptMailFrom.data(), static_cast<int>(keptMailFrom.size()));
+  // Server and Mail From are lent to the session: a save meanwhile writes
+  // the operator's own texts, and they are set back on every way out.
+  LentField server(main.m_lentFields, main.m_ComboServer);
+  LentField mailFrom(main.m_lentFields, main.m_EditMailFrom);
 
   std::array<char, kSendNowFieldSize> to{};
   std::array<char, kSendNowFromSize> from{};
@@ -128,11 +128,11 @@ void PelmoraEditor::OnBnClickedOk() {
 
   // For one session the recipient stands in for the Server text (no server
   // list names it, so it is the mailbox) and FROM for the Mail From text.
-  main.m_ComboServer.SetWindowText(SendNowRecipient(to.data(), keptServer.data()).c_str());
-  main.m_EditMailFrom.SetWindowText(SendNowSender(from.data()).c_str());
+  server.Show(SendNowRecipient(to.data(), server.OwnText()).c_str());
+  mailFrom.Show(SendNowSender(from.data()).c_str());
   main.SendNextOnly();
-  main.m_ComboServer.SetWindowText(keptServer.data());
-  main.m_EditMailFrom.SetWindowText(keptMailFrom.data());
+  server.GiveBack();
+  mailFrom.GiveBack();
 }
 
 void PelmoraEditor::OnFileOpen() {
