@@ -118,4 +118,6 @@ namespace seam {
 
 void FailGrowthAfter(long long growths) { g_growthsBeforeFailure.store(growths < 0 ? -1 : growths); }
 
+bool GrowthFailurePending() { return g_growthsBeforeFailure.load() >= 0; }
+
 }  // namespace seam
