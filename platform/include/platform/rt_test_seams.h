@@ -85,6 +85,10 @@ void FailGrowthAfter(long long growths);
 // that growth has failed, and when none is set. A test that refuses the n-th
 // growth of a command learns from it whether the command grew that often.
 bool GrowthFailurePending();
+// A small memory budget: every guarded growth of more than `bytes` at once
+// fails as one past the budget would, the smaller ones go on as before. 0
+// lifts it (the start state).
+void LimitGrowthAtOnce(std::size_t bytes);
 
 // Puts every seam above back to its start state: the clock, the time zone,
 // the file writes, the sockets and the growths, each by its own reset.
