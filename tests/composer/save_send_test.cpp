@@ -190,6 +190,29 @@ TEST_F(SaveSendTest, AFileNotWrittenWholeIsReportedAndNotQueued) {
   EXPECT_FALSE(FileExists("AutoStartMail/FULL_DISK.txt"));
 }
 
+// A short text stays in the stream's buffer until the close, so a full disk
+// is met only there, after the queue has taken the path: the path goes out
+// of the queue again, and the old file and the rest of the queue stay.
+TEST_F(SaveSendTest, AFullDiskMetAtTheCloseLeavesTheQueueAndTheOldFile) {
+  WriteFile("AutoStartMail/AT_CLOSE.txt", "OLD TEXT");
+  Dialog().m_ListQueue.AddString("Data/EARLIER.txt");
+  seam::SelectListItem(Window(), IDC_QUEUE, 0);
+  ASSERT_EQ(seam::SelectedListItems(Window(), IDC_QUEUE), std::vector<int>{0});
+  Type(IDC_COMPOSE_SUBJECT, "AT CLOSE");
+  SetComposeText("SHORT");
+  seam::AnswerNextMessageBox(IDYES);
+  seam::FailFileWritesAfter(0);
+  Command(ID_FILE_SAVE_TO_QUEUE);
+  seam::FailFileWritesAfter(-1);
+  const auto boxes = seam::TakeMessageBoxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text, "OnBnClickedOk : Cannot open <AutoStartMail/AT_CLOSE.txt> file");
+  EXPECT_EQ(ReadFile("AutoStartMail/AT_CLOSE.txt"), "OLD TEXT");
+  EXPECT_EQ(std::distance(fs::directory_iterator(WorkDir() / "AutoStartMail"), fs::directory_iterator()), 1);
+  EXPECT_EQ(Queue(), Lines{"Data/EARLIER.txt"});
+  EXPECT_EQ(seam::SelectedListItems(Window(), IDC_QUEUE), std::vector<int>{0});
+}
+
 // Without memory for the text, Save to Queue and Save Page As say so in a
 // box of the composer's and write nothing; Open File leaves the text alone.
 TEST_F(SaveSendTest, WithoutMemoryForTheTextABoxSaysSoAndNothingIsWritten) {
