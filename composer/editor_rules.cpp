@@ -92,11 +92,12 @@ EditorSettings ParseEditorSettings(std::string_view text) {
   return settings;
 }
 
-std::vector<std::string> EditorSettingsLines(std::string_view from, std::string_view to,
-                                             std::string_view subject, const std::vector<std::string>& items,
-                                             bool toListed) {
-  std::vector<std::string> lines = {std::string(from), std::string(to), std::string(subject)};
-  lines.insert(lines.end(), items.begin(), items.end());
-  if (!toListed) lines.emplace_back(to);
-  return lines;
+bool PutEditorSettingsLines(std::string_view from, std::string_view to, std::string_view subject,
+                            std::size_t itemCount, const ToListItem& item, bool toListed,
+                            const PutLine& put) {
+  if (!put(from) || !put(to) || !put(subject)) return false;
+  for (std::size_t i = 0; i < itemCount; ++i) {
+    if (!put(item(i))) return false;
+  }
+  return toListed || put(to);
 }

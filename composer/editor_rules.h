@@ -5,6 +5,7 @@
 #include "textrules/text_size.h"
 
 #include <array>
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -71,9 +72,15 @@ struct EditorSettings {
   std::vector<std::string> items;
 };
 
-// The lines of Vantrel.INI, each without its line end: FROM, TO, SUBJECT,
-// the TO list items in list order, and the TO text once more when the list
-// holds no item equal to it (`toListed` false).
-std::vector<std::string> EditorSettingsLines(std::string_view from, std::string_view to,
-                                             std::string_view subject, const std::vector<std::string>& items,
-                                             bool toListed);
+// The lines of Vantrel.INI, one at a time, each without its line end:
+// FROM, TO, SUBJECT, the `itemCount` TO list items in list order, and the TO
+// text once more when the list holds no item equal to it (`toListed`
+// false). `item` gives the item of an index, asked for once each, in order,
+// and read before the next is asked for; `put` takes each line in turn and
+// gives false when it cannot. So the lines go out with no more memory than
+// one of them, whatever the list's length. False as soon as `put` gives false
+// (no later item is asked for), true when every line went out.
+using ToListItem = std::function<std::string_view(std::size_t index)>;
+using PutLine = std::function<bool(std::string_view line)>;
+bool PutEditorSettingsLines(std::string_view from, std::string_view to, std::string_view subject,
+                            std::size_t itemCount, const ToListItem& item, bool toListed, const PutLine& put);

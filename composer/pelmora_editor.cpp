@@ -8,13 +8,12 @@
 #include "res/resource.h"
 
 #include <platform/crt.h>
-#include <platform/try_grow.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
-#include <vector>
+#include <string_view>
 
 namespace {
 
@@ -149,30 +148,29 @@ void PelmoraEditor::OnClose() {
   const Text to = ReadText(m_ComboComposeTo);
   const Text subject = ReadText(m_EditComposeSubject);
   const bool toListed = m_ComboComposeTo.FindStringExact(-1, ReadText(m_ComboComposeTo).data()) != CB_ERR;
-  std::vector<std::string> lines;
-  // Without memory for the lines nothing is written, as when the file
-  // cannot be opened. The items are held twice while the lines are made,
-  // each in a string of at most a text's size.
   const int count = m_ComboComposeTo.GetCount();
-  const std::size_t gatheredBytes =
-      2 * static_cast<std::size_t>(std::max(count, 0)) * (sizeof(std::string) + sizeof(Text));
-  const bool gathered = win::TryGrow(gatheredBytes, [&] {
-    std::vector<std::string> items;
-    items.reserve(static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) {
-      Text item{};
-      GetComboItem(m_ComboComposeTo, i, item);
-      items.emplace_back(item.data());
-    }
-    lines = EditorSettingsLines(from.data(), to.data(), subject.data(), items, toListed);
-  });
 
   // A file that cannot be written is not reported; it is replaced whole or
   // not at all, so a failed save leaves the old values for the next composer.
-  win::FILE* file = gathered ? win::fopen_replace(kEditorSettingsFileName, "w") : nullptr;
-  if (file != nullptr) {
-    for (const std::string& line : lines) win::fprintf(file, "%s\n", line.c_str());
-    win::fclose(file);
+  // The lines go straight from the list into the file, one at a time: the
+  // save needs no more memory for a long list than for a short one.
+  if (win::FILE* file = win::fopen_replace(kEditorSettingsFileName, "w")) {
+    Text item{};
+    const auto listItem = [&](std::size_t index) {
+      GetComboItem(m_ComboComposeTo, static_cast<int>(index), item);
+      return std::string_view(item.data());
+    };
+    const auto putLine = [file](std::string_view line) {
+      return win::fprintf(file, "%.*s\n", static_cast<int>(line.size()), line.data()) >= 0;
+    };
+    const bool written =
+        PutEditorSettingsLines(from.data(), to.data(), subject.data(),
+                               static_cast<std::size_t>(std::max(count, 0)), listItem, toListed, putLine);
+    if (written) {
+      win::fclose(file);
+    } else {
+      win::fclose_discard(file);
+    }
   }
 
   // For a dialog the default processing is the cancel command (OnCancel),

@@ -63,12 +63,37 @@ CString ChooseTextFile(CWnd* parent, BOOL open, std::span<char> fileName, const 
   return dialog.GetFileName();
 }
 
+bool WriteAll(win::FILE* file, std::string_view bytes) {
+  return bytes.empty() || win::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+}
+
 // Writes the bytes and closes the file; true only when every byte reached
-// the file and the close succeeded.
+// the file and the close succeeded. A replacement not written whole is given
+// up, leaving the old file as it was.
 bool WriteAndClose(win::FILE* file, std::string_view bytes) {
-  const bool written = bytes.empty() || win::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-  const bool closed = win::fclose(file) == 0;
-  return written && closed;
+  if (!WriteAll(file, bytes)) {
+    win::fclose_discard(file);
+    return false;
+  }
+  return win::fclose(file) == 0;
+}
+
+// Writes the queue file and puts it at the head of the queue as the close
+// puts it in place; true when both happened. The queue takes the path before
+// the close (nothing runs in between), so that a queue without room for it
+// leaves the old file as it was, and a close that fails takes it back out:
+// the queue names the file only once it is there.
+bool WriteAndQueue(win::FILE* file, std::string_view bytes, const std::string& path) {
+  CListBox* queue = g_mainDlg != nullptr ? &g_mainDlg->m_ListQueue : nullptr;
+  if (!WriteAll(file, bytes) || (queue != nullptr && queue->InsertString(0, path.c_str()) < 0)) {
+    win::fclose_discard(file);
+    return false;
+  }
+  if (win::fclose(file) != 0) {
+    if (queue != nullptr) queue->DeleteString(0);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -97,16 +122,14 @@ void PelmoraEditor::OnFileSaveToQueue() {
       return;
   }
 
-  // The file is replaced whole or not at all: one not written whole is
-  // reported as one that would not open, leaves an earlier file as it was,
-  // and is not queued.
+  // The file is replaced whole or not at all, and only a file in place goes
+  // to the head of the queue: one not written whole, or one the queue has no
+  // room for, is reported as one that would not open, leaves an earlier file
+  // as it was, and is not queued.
   win::FILE* file = win::fopen_replace(path.c_str(), "wb");
-  if (file == nullptr || !WriteAndClose(file, text.data())) {
+  if (file == nullptr || !WriteAndQueue(file, text.data(), path)) {
     MessageBox(BoxText(kCannotOpenFormat, path.c_str()).data(), kErrorCaption, MB_OK);
-    return;
   }
-  // Only a file written and closed goes to the head of the queue.
-  if (g_mainDlg != nullptr) g_mainDlg->m_ListQueue.InsertString(0, path.c_str());
 }
 
 void PelmoraEditor::OnBnClickedOk() {
@@ -175,15 +198,13 @@ void PelmoraEditor::OnFileSavePageAs() {
   const CString name = ChooseTextFile(this, FALSE, fileName, kSaveDialogTitle);
   if (name.IsEmpty()) return;
 
+  // The memory first: a save without it touches no file.
+  std::vector<char> text = TextBuffer(*this, kSavePageTextSize);
+  if (text.empty()) return;
   // The name in the folder chosen in the dialog, which it left as the
   // working directory; a write that fails leaves an existing file as it was.
   win::FILE* file = win::fopen_replace(name.GetString(), "wb");
   if (file == nullptr) return;
-  std::vector<char> text = TextBuffer(*this, kSavePageTextSize);
-  if (text.empty()) {
-    win::fclose(file);
-    return;
-  }
   m_EditComposeMail.FmtLines(TRUE);  // stays on
   m_EditComposeMail.GetWindowText(text.data(), static_cast<int>(kSavePageTextSize));
   if (!WriteAndClose(file, text.data()))

@@ -52,20 +52,22 @@ int LoadPictureFile(HWND dialog, const char* path) {
 
 int SavePictureFile(HWND dialog, const char* path) {
   const char* name = path != nullptr ? path : "";
-  // Written whole or not at all: until the close puts it in place the
-  // picture goes to a file of its own, so a failed write leaves an old file
-  // as it was and no torn one behind.
-  win::FILE* file = OpenOrReport(win::fopen_replace, name, "wb", kCannotOpenWriteCaption);
-  if (file == nullptr) return 1;
+  // The memory first: a save without it touches no file, and says that the
+  // picture was not written.
   std::vector<char> text;
   std::vector<unsigned char> bytes;
   if (!win::TryGrow(2 * kPictureTextBufferSize + 1, [&] {
         text.resize(kPictureTextBufferSize);
         bytes.resize(kPictureTextBufferSize + 1);
       })) {
-    win::fclose(file);
+    MessageBoxA(nullptr, name, kWriteFailedCaption, MB_ICONERROR);
     return -1;
   }
+  // Written whole or not at all: until the close puts it in place the
+  // picture goes to a file of its own, so a failed write leaves an old file
+  // as it was and no torn one behind.
+  win::FILE* file = OpenOrReport(win::fopen_replace, name, "wb", kCannotOpenWriteCaption);
+  if (file == nullptr) return 1;
   const int length =
       GetWindowTextA(GetDlgItem(dialog, IDC_PICTURE), text.data(), static_cast<int>(kPictureTextBufferSize));
   const std::string_view picture(text.data(), static_cast<std::size_t>(length > 0 ? length : 0));
@@ -74,8 +76,8 @@ int SavePictureFile(HWND dialog, const char* path) {
   // A picture that did not reach the disk whole is a failed save, not a
   // finished one: the write and the close both have to succeed.
   const bool written = win::fwrite(bytes.data(), 1, count, file) == count;
-  const bool closed = win::fclose(file) == 0;
-  if (!written || !closed) {
+  if (!written) win::fclose_discard(file);
+  if (!written || win::fclose(file) != 0) {
     MessageBoxA(nullptr, name, kWriteFailedCaption, MB_ICONERROR);
     return 1;
   }

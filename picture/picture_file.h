@@ -13,8 +13,8 @@ int LoadPictureFile(HWND dialog, const char* path);
 
 // Converts the picture field's text (at most 65,534 characters) of `dialog`
 // and writes it to the file `path` (binary), which is replaced whole or not
-// at all. 0 done ("File Saved" box); 1 the file cannot be created ("Cannot
-// Open Write File" box) or was not written whole ("File Write Failed" box;
-// an old file stays as it was); -1 no working memory (no box, the file is
-// emptied).
+// at all: an old file stays as it was unless the save completes. 0 done
+// ("File Saved" box); 1 the file cannot be created ("Cannot Open Write File"
+// box) or was not written whole ("File Write Failed" box); -1 no working
+// memory ("File Write Failed" box, no file touched).
 int SavePictureFile(HWND dialog, const char* path);

@@ -321,6 +321,24 @@ int fclose(FILE* stream) {
   return ok ? 0 : -1;
 }
 
+int fclose_discard(FILE* stream) {
+  if (stream == nullptr) {
+    errno = EINVAL;
+    return -1;
+  }
+  if (stream->replaceTarget.empty()) return fclose(stream);
+  // What is still buffered is dropped with the temporary file.
+  bool ok = ::close(stream->fd) == 0 || errno == EINTR;
+  int kept = errno;
+  if (::unlink(stream->tempPath.c_str()) != 0) {
+    ok = false;
+    kept = errno;
+  }
+  delete stream;
+  errno = kept;
+  return ok ? 0 : -1;
+}
+
 namespace {
 
 // Whether the existing file at `path` opens for writing (it is not changed:

@@ -16,6 +16,9 @@ namespace {
 // Guarded growths still allowed before one fails; negative: none fails.
 std::atomic<long long> g_growthsBeforeFailure{-1};
 
+// The most bytes one guarded growth may take (the test seam); 0: no limit.
+std::atomic<std::size_t> g_largestGrowth{0};
+
 // Growths and their bytes since the figures were last read. The first
 // growth of a run reads them.
 std::atomic<unsigned> g_growthsSinceCheck{win::kGrowthsPerMemoryCheck};
@@ -109,6 +112,8 @@ MemoryFigures ReadMemoryFigures() noexcept {
 
 bool GrowthIsRefused(std::size_t bytes) noexcept {
   if (SeamRefuses()) return true;
+  const std::size_t largest = g_largestGrowth.load();
+  if (largest != 0 && bytes > largest) return true;
   return BudgetRefuses(bytes);
 }
 
@@ -117,5 +122,9 @@ bool GrowthIsRefused(std::size_t bytes) noexcept {
 namespace seam {
 
 void FailGrowthAfter(long long growths) { g_growthsBeforeFailure.store(growths < 0 ? -1 : growths); }
+
+bool GrowthFailurePending() { return g_growthsBeforeFailure.load() >= 0; }
+
+void LimitGrowthAtOnce(std::size_t bytes) { g_largestGrowth.store(bytes); }
 
 }  // namespace seam

@@ -10,6 +10,7 @@ void ResetRuntimeSeams() {
   FailFileWritesAfter(-1);
   ResetSocketSeams();
   FailGrowthAfter(-1);
+  LimitGrowthAtOnce(0);
 }
 
 }  // namespace seam

@@ -1,10 +1,14 @@
 // The composer's rules over plain texts, as tables: default subject, TO
 // defaults, reading and writing the settings file's lines.
 #include "composer/editor_rules.h"
+#include "support/row_name.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -189,16 +193,31 @@ INSTANTIATE_TEST_SUITE_P(Sizes, EditorSettingsSizeTest,
                                            SizeCase{"HundredThousand", 100'000}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The lines put out for a list held whole, gathered.
+Lines PutLines(std::string_view from, std::string_view to, std::string_view subject, const Lines& items,
+               bool toListed) {
+  Lines lines;
+  const bool all = PutEditorSettingsLines(
+      from, to, subject, items.size(), [&items](std::size_t i) { return std::string_view(items.at(i)); },
+      toListed,
+      [&lines](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+      });
+  EXPECT_TRUE(all);
+  return lines;
+}
+
 TEST(EditorSettingsLines, WriteTheToTextOnceMoreOnlyWhenTheListLacksIt) {
-  EXPECT_EQ(EditorSettingsLines("ME", "NEWS", "HI", {"ALL HAMS", "NEWS"}, true),
+  EXPECT_EQ(PutLines("ME", "NEWS", "HI", {"ALL HAMS", "NEWS"}, true),
             (Lines{"ME", "NEWS", "HI", "ALL HAMS", "NEWS"}));
-  EXPECT_EQ(EditorSettingsLines("ME", "W1AW", "HI", {"ALL HAMS", "NEWS"}, false),
+  EXPECT_EQ(PutLines("ME", "W1AW", "HI", {"ALL HAMS", "NEWS"}, false),
             (Lines{"ME", "W1AW", "HI", "ALL HAMS", "NEWS", "W1AW"}));
-  EXPECT_EQ(EditorSettingsLines("", "", "", {}, false), (Lines{"", "", "", ""}));
+  EXPECT_EQ(PutLines("", "", "", {}, false), (Lines{"", "", "", ""}));
 }
 
 TEST(EditorSettingsLines, ReadBackGiveTheSameFieldsAndTheToTextAsAnItem) {
-  const Lines lines = EditorSettingsLines("ME", "W1AW", "HI", {"", "NEWS"}, false);
+  const Lines lines = PutLines("ME", "W1AW", "HI", {"", "NEWS"}, false);
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   const EditorSettings back = ParseEditorSettings(text);
@@ -207,5 +226,58 @@ TEST(EditorSettingsLines, ReadBackGiveTheSameFieldsAndTheToTextAsAnItem) {
   EXPECT_EQ(back.subject, "HI");
   EXPECT_EQ(back.items, (Lines{"", "NEWS", "W1AW"}));
 }
+
+struct StreamCase {
+  const char* name;
+  std::size_t items;
+  bool toListed;
+  std::size_t failingPut;  // the put that fails, counted from 1; 0: none fails
+};
+
+class EditorSettingsStreamTest : public ::testing::TestWithParam<StreamCase> {};
+
+// The items come one at a time through one buffer that each request
+// overwrites, as the composer reads them from its list: every line still
+// goes out as it was, each item is asked for once and in order, and a put
+// that fails ends the lines there, with no item asked for after it.
+TEST_P(EditorSettingsStreamTest, PutsEachLineAsItIsReadAndStopsAtAFailedPut) {
+  const StreamCase& c = GetParam();
+  std::string buffer;
+  std::vector<std::size_t> asked;
+  const auto item = [&](std::size_t i) {
+    asked.push_back(i);
+    buffer = "ITEM " + std::to_string(i);
+    return std::string_view(buffer);
+  };
+  Lines expected = {"ME", "K1ABC", "HI"};
+  for (std::size_t i = 0; i < c.items; ++i) expected.push_back("ITEM " + std::to_string(i));
+  if (!c.toListed) expected.emplace_back("K1ABC");
+
+  Lines put;
+  const bool all =
+      PutEditorSettingsLines("ME", "K1ABC", "HI", c.items, item, c.toListed, [&](std::string_view line) {
+        put.emplace_back(line);
+        return put.size() != c.failingPut;
+      });
+
+  const std::size_t lines = c.failingPut == 0 ? expected.size() : c.failingPut;
+  EXPECT_EQ(all, c.failingPut == 0);
+  EXPECT_EQ(put, Lines(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(lines)));
+  // Items asked for: those of the lines put, 0 first.
+  const std::size_t itemLines = std::min(c.items, lines > 3 ? lines - 3 : 0);
+  std::vector<std::size_t> inOrder(itemLines);
+  for (std::size_t i = 0; i < itemLines; ++i) inOrder[i] = i;
+  EXPECT_EQ(asked, inOrder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stream, EditorSettingsStreamTest,
+    ::testing::Values(StreamCase{"EmptyList", 0, false, 0}, StreamCase{"ToListed", 3, true, 0},
+                      StreamCase{"ToNotListed", 3, false, 0}, StreamCase{"ALongList", 100'000, false, 0},
+                      StreamCase{"FailsAtFrom", 3, false, 1}, StreamCase{"FailsAtSubject", 3, false, 3},
+                      StreamCase{"FailsAtTheFirstItem", 3, false, 4},
+                      StreamCase{"FailsAtTheLastItem", 3, false, 6},
+                      StreamCase{"FailsAtTheToOnceMore", 3, false, 7}),
+    RowName());
 
 }  // namespace

@@ -220,15 +220,27 @@ TEST_F(SaveSendTest, WithoutMemoryForTheTextABoxSaysSoAndNothingIsWritten) {
   EXPECT_EQ(Field(IDC_COMPOSE_MAIL), "QST DE W1AW");
 }
 
-TEST_F(SaveSendTest, ARewriteThatFailsLeavesTheQueuedFileWhole) {
+// A rewrite whose disk fills up: in the middle of the write, or only at the
+// close, after the queue has taken the path once more (a short text stays in
+// the stream's buffer until then), which then goes out of the queue again.
+struct FailedRewriteCase {
+  const char* name;
+  std::size_t bytes;  // of the new text
+  std::int64_t room;  // bytes the disk takes
+};
+
+class FailedRewriteTest : public SaveSendTest, public ::testing::WithParamInterface<FailedRewriteCase> {};
+
+TEST_P(FailedRewriteTest, LeavesTheQueuedFileWhole) {
   Type(IDC_COMPOSE_SUBJECT, "FULL DISK");
   SetComposeText("FIRST VERSION");
   Command(ID_FILE_SAVE_TO_QUEUE);
   ExpectNoBox();
+  seam::SelectListItem(Window(), IDC_QUEUE, 0);
 
-  SetComposeText(std::string(5000, 'X'));
+  SetComposeText(std::string(GetParam().bytes, 'X'));
   seam::AnswerNextMessageBox(IDYES);
-  seam::FailFileWritesAfter(1000);
+  seam::FailFileWritesAfter(GetParam().room);
   Command(ID_FILE_SAVE_TO_QUEUE);
   seam::FailFileWritesAfter(-1);
   const auto boxes = seam::TakeMessageBoxes();
@@ -236,8 +248,15 @@ TEST_F(SaveSendTest, ARewriteThatFailsLeavesTheQueuedFileWhole) {
   EXPECT_EQ(boxes[1].text, "OnBnClickedOk : Cannot open <AutoStartMail/FULL_DISK.txt> file");
   // The file the queue already names is still the one that was saved.
   EXPECT_EQ(ReadFile("AutoStartMail/FULL_DISK.txt"), "FIRST VERSION");
+  EXPECT_EQ(std::distance(fs::directory_iterator(WorkDir() / "AutoStartMail"), fs::directory_iterator()), 1);
   EXPECT_EQ(Queue(), Lines{"AutoStartMail/FULL_DISK.txt"});
+  EXPECT_EQ(seam::SelectedListItems(Window(), IDC_QUEUE), std::vector<int>{0});
 }
+
+INSTANTIATE_TEST_SUITE_P(Disk, FailedRewriteTest,
+                         ::testing::Values(FailedRewriteCase{"FullInTheWrite", 5000, 1000},
+                                           FailedRewriteCase{"FullAtTheClose", 5, 0}),
+                         RowName());
 
 TEST_F(SaveSendTest, ASubjectTooLongForThePathIsCutSoThatThePathFits) {
   const std::string subject = std::string(234, 'S') + "\xC3\x89\xC3\x89";  // 238 bytes, "ÉÉ" last

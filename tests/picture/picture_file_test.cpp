@@ -120,8 +120,9 @@ TEST_F(PictureFileTest, AMissingFileLeavesTheFieldAsItWas) {
   ExpectOneErrorBox("", "File doesn't exist!");
 }
 
-// Without memory for their buffers a load and a save give -1 and show no
-// box; a load leaves the field as it was.
+// Without memory for their buffers a load and a save give -1: a load shows
+// no box and leaves the field as it was; a save says the write failed and
+// leaves the file it would replace as it was.
 TEST_F(PictureFileTest, WithoutMemoryForTheBuffersLoadAndSaveGiveMinusOne) {
   WriteFile("cat.mod", "CAT\r\n");
   ASSERT_EQ(LoadPictureFile(Dlg(), "cat.mod"), 0);
@@ -131,10 +132,13 @@ TEST_F(PictureFileTest, WithoutMemoryForTheBuffersLoadAndSaveGiveMinusOne) {
   EXPECT_EQ(LoadPictureFile(Dlg(), "cat.mod"), -1);
   seam::FailGrowthAfter(-1);
   EXPECT_EQ(Field(), "KEEP");
+  ExpectNoBox();
+  WriteFile("new.mod", "OLD\r\n");
   seam::FailGrowthAfter(0);
   EXPECT_EQ(SavePictureFile(Dlg(), "new.mod"), -1);
   seam::FailGrowthAfter(-1);
-  ExpectNoBox();
+  ExpectOneErrorBox("new.mod", "File Write Failed");
+  EXPECT_EQ(ReadFile("new.mod"), "OLD\r\n");
   // With memory again the load works as before.
   EXPECT_EQ(LoadPictureFile(Dlg(), "cat.mod"), 0);
   EXPECT_EQ(Field(), loaded);

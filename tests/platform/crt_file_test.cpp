@@ -484,4 +484,59 @@ TEST_F(CrtFileTest, AFileThatMayNotBeWrittenIsNotReplaced) {
   EXPECT_EQ(entries, 0);
 }
 
+struct DiscardCase {
+  const char* name;
+  bool exists;        // an old file is there to be replaced
+  std::size_t bytes;  // written before the stream is given up
+  bool flushed;       // and flushed to the temporary file
+};
+
+class DiscardTest : public CrtFileTest, public testing::WithParamInterface<DiscardCase> {};
+
+// A replacement given up, whatever it holds by then (nothing, bytes still
+// buffered, bytes already in its temporary file): the old file stays byte
+// for byte, or stays missing, and nothing is left beside it.
+TEST_P(DiscardTest, AReplacementGivenUpLeavesTheOldFileAndNoTemporaryFile) {
+  const DiscardCase& c = GetParam();
+  const std::string old = "old line\r\n";
+  if (c.exists) WriteFileBytes("kept.ini", old);
+  win::FILE* f = win::fopen_replace("kept.ini", "w");
+  ASSERT_NE(f, nullptr);
+  const std::string text(c.bytes, 'n');
+  EXPECT_EQ(win::fwrite(text.data(), 1, text.size(), f), text.size());
+  if (c.flushed) {
+    EXPECT_EQ(win::fflush(f), 0);
+  }
+  // The temporary file is there until the stream ends.
+  EXPECT_EQ(Entries(Dir()).size(), c.exists ? 2u : 1u);
+
+  EXPECT_EQ(win::fclose_discard(f), 0);
+  EXPECT_EQ(ReadFileBytes("kept.ini"), c.exists ? old : "");
+  EXPECT_EQ(Entries(Dir()), c.exists ? std::vector<std::string>{"kept.ini"} : std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, DiscardTest,
+                         testing::Values(DiscardCase{"NothingWritten", true, 0, false},
+                                         DiscardCase{"BytesBuffered", true, 100, false},
+                                         DiscardCase{"BytesFlushed", true, 100, true},
+                                         DiscardCase{"BeyondOneBuffer", true, 3 * win::kStreamBufferSize,
+                                                     false},
+                                         DiscardCase{"NoOldFile", false, 100, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Any other stream given up is closed as fclose closes it: what was written
+// stays. A null stream is refused.
+TEST_F(CrtFileTest, APlainStreamGivenUpIsClosed) {
+  win::FILE* f = win::fopen("plain.txt", "w");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(win::fputs("kept\n", f), 0);
+  EXPECT_EQ(win::fclose_discard(f), 0);
+  EXPECT_EQ(ReadFileBytes("plain.txt"), "kept\r\n");
+  f = win::fopen("plain.txt", "r");
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(win::fclose_discard(f), 0);
+  EXPECT_EQ(ReadFileBytes("plain.txt"), "kept\r\n");
+  EXPECT_EQ(win::fclose_discard(nullptr), -1);
+}
+
 }  // namespace

@@ -68,7 +68,8 @@ int fprintf(FILE* stream, const char* format, ...) __attribute__((format(printf,
 int vfprintf(FILE* stream, const char* format, std::va_list args) __attribute__((format(printf, 2, 0)));
 
 // ---------------------------------------------------------------------------
-// Saving a file whole or not at all (settings files: Pelmora.INI, Vantrel.INI)
+// Saving a file whole or not at all (the settings files, the composer's and
+// the picture editor's saves)
 //
 // fopen_replace opens a new temporary file beside `path`, in the same folder,
 // for writing with `mode` ("w", "wt" or "wb"); write to it as to any stream.
@@ -83,6 +84,14 @@ int vfprintf(FILE* stream, const char* format, std::va_list args) __attribute__(
 // names something other than a regular file, or when the file may not be
 // opened for writing (read-only, or another user's): what "w" would refuse.
 FILE* fopen_replace(const char* path, const char* mode);
+
+// Gives a stream up without completing it: a save that stops before all its
+// bytes are written (no memory for the rest, a write that failed) ends with
+// this call instead of fclose. On a stream of fopen_replace nothing more is
+// written, the temporary file is removed and the old file stays exactly as it
+// was (or stays missing); on any other stream it is fclose. 0, or -1 (EOF)
+// on a null stream or when the close or the removal fails.
+int fclose_discard(FILE* stream);
 
 // ---------------------------------------------------------------------------
 // Folders and file status

@@ -76,11 +76,19 @@ void FailFileWritesAfter(std::int64_t bytes);
 
 // Memory that runs out: after `growths` more guarded growths (win::TryGrow:
 // list and combo box items, server records, the entries of a folder search,
-// the composer's settings lines as it closes, the composer's text buffers,
-// the picture file's buffers) have succeeded, the next one
-// fails as an exhausted allocation would; later ones succeed again.
+// the composer's text buffers, the picture file's buffers) have succeeded,
+// the next one fails as an exhausted allocation would; later ones succeed
+// again.
 // Negative: none fails (the start state).
 void FailGrowthAfter(long long growths);
+// Whether the failure that FailGrowthAfter set is still to come: false once
+// that growth has failed, and when none is set. A test that refuses the n-th
+// growth of a command learns from it whether the command grew that often.
+bool GrowthFailurePending();
+// A small memory budget: every guarded growth of more than `bytes` at once
+// fails as one past the budget would, the smaller ones go on as before. 0
+// lifts it (the start state).
+void LimitGrowthAtOnce(std::size_t bytes);
 
 // Puts every seam above back to its start state: the clock, the time zone,
 // the file writes, the sockets and the growths, each by its own reset.
