@@ -65,7 +65,9 @@ void SetTestMode(bool on);
 //      answer queued with Answer... / Cancel... or gives the default named
 //      below; nothing appears, nothing waits;
 //   3. otherwise (a real run) Qt's dialog for the operator.
-// Every request is recorded with its answer (Take... give them).
+// Every request that 1. or 2. answers is recorded with its answer (Take...
+// give them); the operator's dialogs (3.) are not, so a long run does not
+// grow by them.
 // A Qt dialog shown for a test is guarded: if it is still open 10 s after it
 // appeared (SetDialogGuardLimit) (the hook did not end it, or a warning box of Qt's opened in a
 // nested loop), every Qt dialog still open is rejected and a line on stderr
