@@ -31,13 +31,6 @@ std::size_t LimitOf(int resource) noexcept {
   return static_cast<std::size_t>(limit.rlim_cur);
 }
 
-// Under a cap, every thread's heap of its own would reserve 64 MiB of the
-// capped address space (the window system starts threads to paint), which
-// would leave no room for their stacks; threads share one heap instead.
-const bool g_heapsShared = [] {
-  return (LimitOf(RLIMIT_AS) != 0 || LimitOf(RLIMIT_DATA) != 0) && ::mallopt(M_ARENA_MAX, 1) != 0;
-}();
-
 bool SeamRefuses() noexcept {
   long long left = g_growthsBeforeFailure.load();
   while (left >= 0) {
@@ -108,6 +101,15 @@ MemoryFigures ReadMemoryFigures() noexcept {
   figures.dataLimit = LimitOf(RLIMIT_DATA);
   if (figures.addressLimit != 0 || figures.dataLimit != 0) ReadMappings(figures);
   return figures;
+}
+
+bool ShareOneHeapUnderCap() noexcept {
+  // Every thread's heap of its own would reserve 64 MiB of the capped
+  // address space (the window system starts threads to paint), leaving no
+  // room for their stacks. The caps the run starts with decide, once.
+  static const bool shared =
+      (LimitOf(RLIMIT_AS) != 0 || LimitOf(RLIMIT_DATA) != 0) && ::mallopt(M_ARENA_MAX, 1) != 0;
+  return shared;
 }
 
 bool GrowthIsRefused(std::size_t bytes) noexcept {

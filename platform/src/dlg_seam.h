@@ -7,7 +7,8 @@
 //      to show one), the kind's scripted presenter: it takes the answers that
 //      tests queue and gives the kind's default when none is queued;
 //   3. otherwise the kind's Qt presenter: Qt's dialog, run by RunQtDialog.
-// Every request is recorded with its answer, so a test reads what was asked.
+// Every request that 1. or 2. answers is recorded with its answer, so a test
+// reads what was asked; the operator's dialogs (3.) are not recorded.
 // The caller (DoModal, MessageBoxA) only builds the request and applies the
 // answer: it never knows who answered.
 #pragma once
@@ -44,12 +45,14 @@ class DialogSeam {
   Answer Present(const Request& request) {
     auto shown = std::make_shared<Presented>();
     shown->request = request;
-    m_presented.push_back(shown);
     Presenter presenter;
     if (!m_next.empty()) {
       presenter = std::move(m_next.front());
       m_next.pop_front();
     }
+    // Only a dialog a test answers is recorded: the operator's own dialogs
+    // would grow the record for the whole run, with no one to read it.
+    if (presenter || Scripted()) m_presented.push_back(shown);
     if (!presenter) presenter = Scripted() ? m_scripted : m_qt;
     shown->answer = presenter(request);
     shown->answered = true;

@@ -1,21 +1,21 @@
 // Painting a window: CPaintDC and DrawIcon, and the record of icon draws
-// that tests read.
+// that a test asks for.
 #include "wnd_internal.h"
 
 #include <platform/gdi.h>
+#include <platform/test_seams.h>
 
 #include <QImage>
 #include <QPainter>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
 
-std::vector<seam::IconDrawRecord>& IconDraws() {
-  static std::vector<seam::IconDrawRecord> draws;
-  return draws;
-}
+// The recorder that takes the draws; none outside the tests that ask.
+seam::IconDrawRecorder* g_iconDrawRecorder = nullptr;
 
 // A paint context that owns its painter.
 struct PaintContext final : HDC__ {
@@ -28,16 +28,24 @@ BOOL DrawIcon(HDC dc, int x, int y, HICON icon) {
   const int size = GetSystemMetrics(SM_CXICON);
   const QImage* image = IconDrawImage(icon, size);
   if (!dc || !image) return FALSE;
-  IconDraws().push_back(seam::IconDrawRecord{dc->window, x, y, icon});
+  if (g_iconDrawRecorder) g_iconDrawRecorder->m_draws.push_back(seam::IconDrawRecord{dc->window, x, y, icon});
   if (dc->painter) dc->painter->drawImage(QRect(x, y, size, size), *image);
   return TRUE;
 }
 
-std::vector<seam::IconDrawRecord> seam::TakeIconDraws() {
-  std::vector<IconDrawRecord> draws;
-  draws.swap(IconDraws());
-  return draws;
+seam::IconDrawRecorder::IconDrawRecorder() : m_previous(std::exchange(g_iconDrawRecorder, this)) {}
+
+seam::IconDrawRecorder::~IconDrawRecorder() {
+  // Out of the chain of recorders, also when a later one still lives.
+  for (IconDrawRecorder** link = &g_iconDrawRecorder; *link != nullptr; link = &(*link)->m_previous) {
+    if (*link == this) {
+      *link = m_previous;
+      break;
+    }
+  }
 }
+
+std::vector<seam::IconDrawRecord> seam::IconDrawRecorder::Take() { return std::exchange(m_draws, {}); }
 
 CPaintDC::CPaintDC(CWnd* wnd) : m_hWndPaint(wnd ? wnd->m_hWnd : nullptr) {
   auto* context = new PaintContext;

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -140,9 +141,25 @@ std::string ShortLine(std::size_t i) { return "MSG" + std::to_string(i) + ".TXT"
 std::string QueuePath(std::size_t i) {
   return "/home/operator/mail/outgoing/MSG" + std::to_string(i) + ".txt";
 }
+// The TO list is sorted: each value finds its place by a binary search of
+// about twenty comparisons. Values that agree in all their 255 bytes make
+// each comparison read them whole, which was most of the run in a Debug
+// build. Each 255-byte value of these lines begins with its own number,
+// rising, so a comparison is decided in its first bytes and every value
+// goes to the end; the list still holds as many bytes as before.
+constexpr std::size_t kRecipientLength = 9999;
+constexpr std::size_t kValueLength = 255;
 std::string LongRecipient(std::size_t i) {
-  std::string line = "W" + std::to_string(i) + " ";
-  line.resize(9999, 'R');
+  std::string line;
+  line.reserve(kRecipientLength + kValueLength);
+  for (std::size_t value = 0; line.size() < kRecipientLength; ++value) {
+    std::array<char, 32> number{};
+    std::snprintf(number.data(), number.size(), "W%07zu-%02zu ", i, value);
+    std::string piece = number.data();
+    piece.resize(kValueLength, 'R');
+    line += piece;
+  }
+  line.resize(kRecipientLength);
   return line;
 }
 
@@ -157,7 +174,8 @@ TEST_P(CappedRunTest, ShowsItsWindowTakesInputAndClosesNormally) {
   ASSERT_FALSE(dir.Path().empty());
   const std::size_t lines = WriteBigFile(dir.Path() / c.file, c.head, c.bytes, c.count, c.line);
   // The TO list holds a 9,999-character line as values of at most 255 bytes.
-  const std::size_t items = c.composer ? lines * ((9999 + 254) / 255) : lines;
+  const std::size_t items =
+      c.composer ? lines * ((kRecipientLength + kValueLength - 1) / kValueLength) : lines;
 
   const CappedRun run = RunCapped(dir.Path(), c.composer);
   const std::string seen = "report:\n" + run.report + "errors:\n" + run.errors;

@@ -380,14 +380,14 @@ TEST_F(StartTest, OtherSystemCommandsShowNoAboutBox) {
 
 TEST_F(StartTest, AMinimisedWindowDrawsItsIconInTheMiddle) {
   CPelmoraDlg& dlg = CreateMainDialog();
-  seam::TakeIconDraws();
+  seam::IconDrawRecorder recorder;
   MainDialogTestAccess::OnPaint(dlg);
-  EXPECT_TRUE(seam::TakeIconDraws().empty()) << "a shown window paints as a dialog does";
+  EXPECT_TRUE(recorder.Take().empty()) << "a shown window paints as a dialog does";
 
   ShowWindow(Window(), SW_MINIMIZE);
   ASSERT_TRUE(IsIconic(Window()));
   MainDialogTestAccess::OnPaint(dlg);
-  const auto draws = seam::TakeIconDraws();
+  const auto draws = recorder.Take();
   ASSERT_EQ(draws.size(), 1u);
   RECT client{};
   GetClientRect(Window(), &client);

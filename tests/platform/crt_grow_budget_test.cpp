@@ -1,6 +1,7 @@
 // The memory budget of guarded growth: a growth is refused while the heap
 // would pass its ceiling or, under an address-space or data cap, while
-// less than the window system's reserve would stay free below the cap.
+// less than the window system's reserve would stay free below the cap;
+// and under such a cap the threads share one heap.
 #include "support/sanitizer_build.h"
 #include "support/row_name.h"
 
@@ -13,8 +14,10 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -113,6 +116,84 @@ TEST(GrowthBudgetTest, StopsGrowthUnderACapWhileTheReserveIsStillFree) {
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// ------------------------------------------------------------ the heap rule
+
+// What the heap-rule process printed: each call's answer and the heaps
+// after a thread allocated; -1 for a line that is missing.
+struct HeapRuleRun {
+  int first = -1;
+  int second = -1;
+  int heaps = -1;
+  std::string output;
+};
+
+HeapRuleRun RunHeapRule(const std::string& mode) {
+  HeapRuleRun run;
+  const std::string command = "'" PELMORA_HEAP_RULE_RUN "' " + mode;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[256];
+  std::size_t n = 0;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
+  if (pclose(pipe) != 0) return run;
+  std::istringstream lines(run.output);
+  std::string name;
+  int value = 0;
+  while (lines >> name >> value) {
+    if (name == "first") run.first = value;
+    if (name == "second") run.second = value;
+    if (name == "heaps") run.heaps = value;
+  }
+  return run;
+}
+
+struct HeapRuleCase {
+  const char* name;
+  const char* mode;  // the cap the process starts with (see heap_rule_run.cpp)
+  bool shared;
+};
+
+class HeapRuleOnceTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (pelmora_test::kUnderAddressSanitizer) {
+      GTEST_SKIP() << "the sanitizer's allocator keeps no heaps of the C library's";
+    }
+  }
+};
+
+class HeapRuleTest : public HeapRuleOnceTest, public testing::WithParamInterface<HeapRuleCase> {};
+
+// A process that starts under a cap on its address space or its data has
+// its threads share the one heap; without a cap a thread takes a heap of
+// its own. A second call gives the same answer.
+TEST_P(HeapRuleTest, ThreadsShareOneHeapOnlyUnderACap) {
+  const HeapRuleCase& c = GetParam();
+  const HeapRuleRun run = RunHeapRule(c.mode);
+  EXPECT_EQ(run.first, c.shared ? 1 : 0) << run.output;
+  EXPECT_EQ(run.second, run.first) << run.output;
+  if (c.shared) {
+    EXPECT_EQ(run.heaps, 1) << run.output;
+  } else {
+    EXPECT_GT(run.heaps, 1) << run.output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Caps, HeapRuleTest,
+                         testing::Values(HeapRuleCase{"NoCap", "none", false},
+                                         HeapRuleCase{"AddressSpaceCap", "address", true},
+                                         HeapRuleCase{"DataCap", "data", true}),
+                         RowName());
+
+// The caps at start-up decide: a cap set after the first call (too late for
+// threads already started) changes nothing.
+TEST_F(HeapRuleOnceTest, TheFirstCallDecides) {
+  const HeapRuleRun run = RunHeapRule("cap-later");
+  EXPECT_EQ(run.first, 0) << run.output;
+  EXPECT_EQ(run.second, 0) << run.output;
+  EXPECT_GT(run.heaps, 1) << run.output;
 }
 
 }  // namespace

@@ -186,13 +186,13 @@ TEST_F(PaintTest, AMinimisedWindowDrawsItsIconInTheMiddle) {
   EXPECT_FALSE(dialog.IsIconic());
   dialog.ShowWindow(SW_MINIMIZE);
   EXPECT_TRUE(dialog.IsIconic());
-  seam::TakeIconDraws();
+  seam::IconDrawRecorder recorder;
   dialog.log.clear();
   SendMessageA(dialog.m_hWnd, WM_PAINT, 0, 0);
   RECT client;
   ASSERT_TRUE(GetClientRect(dialog.m_hWnd, &client));
   ASSERT_GT(client.right, 32);
-  const std::vector<seam::IconDrawRecord> draws = seam::TakeIconDraws();
+  const std::vector<seam::IconDrawRecord> draws = recorder.Take();
   ASSERT_EQ(draws.size(), 1u);
   EXPECT_EQ(draws[0].window, dialog.m_hWnd);
   EXPECT_EQ(draws[0].icon, dialog.icon);
@@ -203,7 +203,46 @@ TEST_F(PaintTest, AMinimisedWindowDrawsItsIconInTheMiddle) {
   EXPECT_FALSE(dialog.IsIconic());
   SendMessageA(dialog.m_hWnd, WM_PAINT, 0, 0);
   EXPECT_EQ(dialog.log, (std::vector<std::string>{"paint iconic", "paint normal"}));
-  EXPECT_TRUE(seam::TakeIconDraws().empty());
+  EXPECT_TRUE(recorder.Take().empty());
+}
+
+// Icon draws are kept only while a recorder lives: draws before it, between
+// recorders or after the last one are in no record, so a run that no test
+// watches keeps none. A recorder made while another lives takes the draws
+// until it ends.
+TEST_F(PaintTest, IconDrawsAreRecordedOnlyWhileARecorderLives) {
+  MenuDialog dialog;
+  ASSERT_TRUE(dialog.Create(kMenuDialog));
+  HICON icon = LoadIconA(nullptr, MAKEINTRESOURCEA(kIcon));
+  ASSERT_NE(icon, nullptr);
+  CPaintDC dc(&dialog);
+  ASSERT_TRUE(dc.DrawIcon(1, 1, icon));
+  {
+    seam::IconDrawRecorder outer;
+    EXPECT_TRUE(outer.Take().empty()) << "a draw before the recorder was kept";
+    ASSERT_TRUE(dc.DrawIcon(2, 3, icon));
+    {
+      seam::IconDrawRecorder inner;
+      ASSERT_TRUE(dc.DrawIcon(4, 5, icon));
+      const std::vector<seam::IconDrawRecord> innerDraws = inner.Take();
+      ASSERT_EQ(innerDraws.size(), 1u);
+      EXPECT_EQ(innerDraws[0].x, 4);
+      EXPECT_EQ(innerDraws[0].y, 5);
+    }
+    ASSERT_TRUE(dc.DrawIcon(6, 7, icon));
+    const std::vector<seam::IconDrawRecord> draws = outer.Take();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].window, dialog.m_hWnd);
+    EXPECT_EQ(draws[0].icon, icon);
+    EXPECT_EQ(draws[0].x, 2);
+    EXPECT_EQ(draws[0].y, 3);
+    EXPECT_EQ(draws[1].x, 6);
+    EXPECT_EQ(draws[1].y, 7);
+    EXPECT_TRUE(outer.Take().empty());
+  }
+  ASSERT_TRUE(dc.DrawIcon(8, 9, icon));
+  seam::IconDrawRecorder later;
+  EXPECT_TRUE(later.Take().empty()) << "a draw between recorders was kept";
 }
 
 TEST_F(PaintTest, AScreenshotOfAWindowIsAPngFile) {

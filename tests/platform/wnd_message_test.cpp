@@ -6,9 +6,12 @@
 #include <platform/afxwin.h>
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+
+#include <memory>
 
 namespace wndtest {
 namespace {
@@ -402,6 +405,46 @@ TEST_F(MessageBoxTest, QtBoxAnswersWithTheButtonClicked) {
   EXPECT_EQ(MessageBoxA(dialog.m_hWnd, "Left open", "Q", MB_YESNO), IDNO);
   seam::SetDialogGuardLimit(0);
   EXPECT_TRUE(IsWindowEnabled(dialog.m_hWnd));
+}
+
+// Answers the operator's box (Qt's, outside test mode) with Yes from inside
+// its loop, once it is on the screen; it stops trying once `returned` is
+// set (after the box's call has returned).
+void AnswerTheShownBoxYes(std::shared_ptr<bool> returned) {
+  seam::PostTask([returned] {
+    if (*returned) return;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(top);
+      if (box != nullptr && box->isVisible() && box->button(QMessageBox::Yes) != nullptr) {
+        box->button(QMessageBox::Yes)->click();
+        return;
+      }
+    }
+    AnswerTheShownBoxYes(returned);  // not shown yet: the loop runs this again
+  });
+}
+
+// Only a box a test answers is recorded: the operator's own boxes are not,
+// so a long run keeps no record of them.
+TEST_F(MessageBoxTest, TheOperatorsBoxIsNotRecorded) {
+  BaseDialog dialog;
+  ASSERT_TRUE(dialog.Create(kModelessShown));
+  const auto returned = std::make_shared<bool>(false);
+  seam::SetTestMode(false);
+  AnswerTheShownBoxYes(returned);
+  const int result = MessageBoxA(dialog.m_hWnd, "Are you sure?", "Closing", MB_YESNO);
+  *returned = true;
+  seam::SetTestMode(true);
+  seam::ProcessPending();
+  EXPECT_EQ(result, IDYES);
+  EXPECT_TRUE(seam::TakeMessageBoxes().empty());
+
+  seam::AnswerNextMessageBox(IDYES);
+  EXPECT_EQ(MessageBoxA(dialog.m_hWnd, "Are you sure?", "Closing", MB_YESNO), IDYES);
+  const auto boxes = seam::TakeMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Are you sure?");
+  EXPECT_EQ(boxes[0].result, IDYES);
 }
 
 // Escape and the close box answer only a box that has an answer meaning "no

@@ -94,7 +94,6 @@ const ResourceTable& Resources() { return kTable; }
 void StartWindows() {
   seam::StartApplication(&kTable);
   seam::TakeMessageBoxes();
-  seam::TakeIconDraws();
 }
 
 void EndWindows() {

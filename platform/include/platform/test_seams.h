@@ -36,6 +36,7 @@
 
 struct ResourceTable;
 class QFileDialog;
+BOOL DrawIcon(HDC dc, int x, int y, HICON icon);
 class QMessageBox;
 class QPrintDialog;
 
@@ -64,7 +65,9 @@ void SetTestMode(bool on);
 //      answer queued with Answer... / Cancel... or gives the default named
 //      below; nothing appears, nothing waits;
 //   3. otherwise (a real run) Qt's dialog for the operator.
-// Every request is recorded with its answer (Take... give them).
+// Every request that 1. or 2. answers is recorded with its answer (Take...
+// give them); the operator's dialogs (3.) are not, so a long run does not
+// grow by them.
 // A Qt dialog shown for a test is guarded: if it is still open 10 s after it
 // appeared (SetDialogGuardLimit) (the hook did not end it, or a warning box of Qt's opened in a
 // nested loop), every Qt dialog still open is rejected and a line on stderr
@@ -277,14 +280,30 @@ bool SaveScreenshot(HWND window, const std::string& pngPath);
 std::string ClipboardText();
 void SetClipboardText(const std::string& text);
 
-// DrawIcon calls since the last call: the window painted (null outside a
-// paint), the position and the icon.
+// One DrawIcon call: the window painted (null outside a paint), the
+// position and the icon.
 struct IconDrawRecord {
   HWND window = nullptr;
   int x = 0;
   int y = 0;
   HICON icon = nullptr;
 };
-std::vector<IconDrawRecord> TakeIconDraws();
+// Records the DrawIcon calls made while it lives; none is recorded while
+// no recorder lives, so a long run does not grow by them. A recorder made
+// while another lives takes the calls until it ends.
+class IconDrawRecorder {
+ public:
+  IconDrawRecorder();
+  ~IconDrawRecorder();
+  IconDrawRecorder(const IconDrawRecorder&) = delete;
+  IconDrawRecorder& operator=(const IconDrawRecorder&) = delete;
+  // The calls since it was made or since the last Take.
+  std::vector<IconDrawRecord> Take();
+
+ private:
+  friend BOOL(::DrawIcon)(HDC dc, int x, int y, HICON icon);
+  IconDrawRecorder* m_previous;
+  std::vector<IconDrawRecord> m_draws;
+};
 
 }  // namespace seam

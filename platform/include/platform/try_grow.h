@@ -40,6 +40,14 @@ bool BudgetAllows(const MemoryFigures& figures, std::size_t bytes) noexcept;
 // The figures of this process now.
 MemoryFigures ReadMemoryFigures() noexcept;
 
+// Under a cap on the address space or the data size, the threads of the
+// process share one heap, so that the room the budget keeps below the cap
+// is not taken by the heaps of the window system's threads. A process-wide
+// setting: called once at start-up, before any thread starts; the first call
+// decides, by the caps then, and later calls change nothing. True when the
+// threads share one heap.
+bool ShareOneHeapUnderCap() noexcept;
+
 // Whether the next guarded growth, of about `bytes`, is to fail as if memory
 // were exhausted: by the budget, or by the test seam seam::FailGrowthAfter.
 // Counts the growth.

@@ -15,6 +15,7 @@
 #include "res/resource.h"
 
 #include <platform/test_seams.h>
+#include <platform/try_grow.h>
 
 #include <array>
 #include <cstdio>
@@ -86,6 +87,9 @@ void Script(HWND dialog, bool composer) {
 
 int main(int argc, char** argv) {
   const bool composer = argc > 1 && std::strcmp(argv[1], "composer") == 0;
+  // As the program's own start does, before any thread starts: the capped
+  // runs need one heap for all threads.
+  win::ShareOneHeapUnderCap();
   seam::StartApplication(&PelmoraResources());
   bool scripted = false;
   seam::AtNextModalDialog([&](HWND dialog) {
