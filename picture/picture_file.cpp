@@ -75,9 +75,13 @@ int SavePictureFile(HWND dialog, const char* path) {
 
   // A picture that did not reach the disk whole is a failed save, not a
   // finished one: the write and the close both have to succeed.
-  const bool written = win::fwrite(bytes.data(), 1, count, file) == count;
-  if (!written) win::fclose_discard(file);
-  if (!written || win::fclose(file) != 0) {
+  bool saved = false;
+  if (win::fwrite(bytes.data(), 1, count, file) == count) {
+    saved = win::fclose(file) == 0;
+  } else {
+    win::fclose_discard(file);
+  }
+  if (!saved) {
     MessageBoxA(nullptr, name, kWriteFailedCaption, MB_ICONERROR);
     return 1;
   }
