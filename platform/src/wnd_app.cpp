@@ -58,9 +58,8 @@ void EnsureQtApplication(const char* argv0) {
     static int argc = 1;
     static std::string name = g_argv0.empty() ? ExecutableName() : g_argv0;
     static char* argv[] = {name.data(), nullptr};
-    new QApplication(argc, argv);
+    NewApplication(argc, argv);
   }
-  InstallInputRouter();
   InstallFramePacer();
 }
 
@@ -142,9 +141,8 @@ int AfxWinMain(int argc, char** argv, const ResourceTable* resources) {
   static int qtArgc = 0;
   if (!QCoreApplication::instance()) {
     qtArgc = argc;
-    application = std::make_unique<QApplication>(qtArgc, argv);
+    application.reset(wnd::NewApplication(qtArgc, argv));
   }
-  wnd::InstallInputRouter();
   wnd::InstallFramePacer();
   CWinApp* app = AfxGetApp();
   int code = 0;

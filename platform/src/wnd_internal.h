@@ -6,6 +6,7 @@
 
 #include <platform/test_seams.h>
 
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -118,7 +119,9 @@ bool QueueEmpty();
 // drive it gives up after a while (false) instead of waiting for ever.
 bool RunLoopUntil(const std::function<bool()>& done, const char* what);
 void ProcessPendingMessages();
-void InstallInputRouter();
+// The run's Qt application: it takes the window system's input for our
+// windows into the queue before Qt handles it.
+QApplication* NewApplication(int& argc, char** argv);
 // Holds Qt input for `target` in the queue (see QueueOperatorInput).
 void HoldInput(QWidget* target, std::unique_ptr<QEvent> event);
 // A key as the operator gives it now: the dialog manager first, then the

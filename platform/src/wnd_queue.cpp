@@ -7,6 +7,10 @@
 // pump inside a handler (PeekMessageA / DispatchMessageA) dispatches a click
 // that was queued meanwhile, re-entrantly, as on Windows.
 //
+// Input is taken before Qt acts on it, so a click moves the focus and
+// activates its window only when it is dispatched; a key goes to the control
+// that has the focus when it is dispatched, after the clicks queued before it.
+//
 // The dialog manager's keys (Tab, Enter, Escape, Alt+F4, Alt+Space) belong to
 // the loops the layer runs itself (modal dialogs, message boxes, file
 // dialogs, the application's loop): they apply them before dispatching, as
@@ -24,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QWheelEvent>
 #include <QTimer>
 
 #include <chrono>
@@ -182,38 +187,97 @@ bool IsHeldInput(QEvent::Type type) {
   }
 }
 
-// Takes the window system's input for our windows into the queue.
-class InputRouter final : public QObject {
- public:
-  using QObject::QObject;
+// Whether the window system's `event` for `object` goes into the queue (true
+// also for input a disabled window drops).
+bool TakeIntoQueue(QObject* object, QEvent* event) {
+  if (!IsHeldInput(event->type()) || !event->spontaneous() || !object->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(object);
+  wnd::DialogWindow* dialog = wnd::DialogOfTopWidget(widget->window());
+  if (!dialog) return false;
+  if (event->type() == QEvent::MouseMove && static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
+    return false;  // hovering needs no order
+  }
+  if (dialog->disabled) return true;  // a disabled window takes no input
+  wnd::HoldInput(widget, std::unique_ptr<QEvent>(event->clone()));
+  return true;
+}
 
- protected:
-  bool eventFilter(QObject* object, QEvent* event) override {
-    if (!IsHeldInput(event->type()) || !event->spontaneous() || !object->isWidgetType()) return false;
-    auto* widget = static_cast<QWidget*>(object);
-    wnd::DialogWindow* dialog = wnd::DialogOfTopWidget(widget->window());
-    if (!dialog) return false;
-    if (event->type() == QEvent::MouseMove && static_cast<QMouseEvent*>(event)->buttons() == Qt::NoButton) {
-      return false;  // hovering needs no order
-    }
-    if (dialog->disabled) return true;  // a disabled window takes no input
-    wnd::HoldInput(widget, std::unique_ptr<QEvent>(event->clone()));
-    return true;
+// Takes the input ahead of Qt's own handling, which gives a clicked widget
+// the focus as the click arrives: that would move the focus ahead of the keys
+// still queued before the click.
+class InputHoldingApplication final : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    if (receiver && event && TakeIntoQueue(receiver, event)) return true;
+    return QApplication::notify(receiver, event);
   }
 };
+
+// The focus a dispatched click or wheel turn gives, by Qt's rule for the
+// window system's input: the nearest enabled widget under it that takes the
+// focus that way, unless one on the way has it already.
+void GiveFocusFromPointer(QWidget* widget, const QEvent& event) {
+  QPointF at;
+  Qt::FocusPolicy policy = Qt::ClickFocus;
+  if (event.type() == QEvent::Wheel) {
+    at = static_cast<const QWheelEvent&>(event).position();
+    policy = Qt::WheelFocus;
+  } else {
+    at = static_cast<const QMouseEvent&>(event).position();
+  }
+  QPoint pos = at.toPoint();
+  for (QWidget* w = widget; w; w = w->parentWidget()) {
+    QWidget* proxy = w;
+    while (proxy->focusProxy()) proxy = proxy->focusProxy();
+    if (w->isEnabled() && w->rect().contains(pos) && (w->focusPolicy() & policy) == policy &&
+        (proxy->focusPolicy() & policy) == policy) {
+      w->setFocus(Qt::MouseFocusReason);
+      return;
+    }
+    if (w->isWindow() || proxy->hasFocus()) return;
+    pos += w->pos();
+  }
+}
+
+// A press in a window that is not the active one activates it first, as on
+// Windows. Qt learns of an activation from the window system later, so it is
+// told now: the keys queued behind the click already go to this window.
+void ActivateForPress(QWidget* top) {
+  if (!top || !top->isVisible() || QApplication::activeWindow() == top) return;
+  top->activateWindow();
+  QApplication::setActiveWindow(top);
+}
+
+// Where a held key goes when it is dispatched: the open pop-up (a menu, a
+// drop-down list), else the focus of the active window when it is one of
+// ours, else the widget it was typed into.
+QWidget* KeyTargetNow(QWidget* typedInto) {
+  if (QWidget* popup = QApplication::activePopupWidget()) {
+    return popup->focusWidget() ? popup->focusWidget() : popup;
+  }
+  QWidget* active = QApplication::activeWindow();
+  if (active && wnd::DialogOfTopWidget(active)) return active->focusWidget() ? active->focusWidget() : active;
+  return typedInto;
+}
 
 enum class DialogKeys { Apply, Plain };
 
 void DeliverHeldInput(Payload& payload, DialogKeys keys) {
-  QWidget* widget = payload.target;
-  if (!widget || !payload.event) return;
+  if (!payload.event) return;
+  const QEvent::Type type = payload.event->type();
+  const bool isKey = type == QEvent::KeyPress || type == QEvent::KeyRelease;
+  QPointer<QWidget> widget = isKey ? KeyTargetNow(payload.target) : payload.target.data();
+  if (!widget) return;
   wnd::DialogWindow* dialog = wnd::DialogOfTopWidget(widget->window());
-  if (!dialog) return;
+  if (!dialog) {
+    // A key for a pop-up of one of our windows: the pop-up handles it.
+    if (isKey) QCoreApplication::sendEvent(widget, payload.event.get());
+    return;
+  }
   if (dialog->disabled) return;  // a modal dialog opened meanwhile
   wnd::BusyScope busy(dialog);
-  const QEvent::Type type = payload.event->type();
-  if ((type == QEvent::KeyPress || type == QEvent::KeyRelease) && !qobject_cast<QMenuBar*>(widget) &&
-      !qobject_cast<QMenu*>(widget)) {
+  if (isKey && !qobject_cast<QMenuBar*>(widget) && !qobject_cast<QMenu*>(widget)) {
     HWND target = wnd::ControlOfWidget(dialog, widget);
     const auto& key = *static_cast<QKeyEvent*>(payload.event.get());
     if (keys == DialogKeys::Plain) {
@@ -223,7 +287,11 @@ void DeliverHeldInput(Payload& payload, DialogKeys keys) {
       return;
     }
   }
-  if (payload.target) QCoreApplication::sendEvent(payload.target, payload.event.get());
+  if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick || type == QEvent::Wheel) {
+    if (type != QEvent::Wheel) ActivateForPress(widget->window());
+    if (widget) GiveFocusFromPointer(widget, *payload.event);
+  }
+  if (widget) QCoreApplication::sendEvent(widget, payload.event.get());
 }
 
 }  // namespace
@@ -253,11 +321,14 @@ void HoldInput(QWidget* target, std::unique_ptr<QEvent> event) {
   wnd::DialogWindow* dialog = target ? DialogOfTopWidget(target->window()) : nullptr;
   if (!dialog || !event) return;
   HWND window = ControlOfWidget(dialog, target);
+  // A key belongs to no window until it is dispatched (to the focus then), so
+  // closing the window it was typed into does not take it out of the queue.
+  const bool isKey = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
   Payload payload;
   payload.event = std::move(event);
   payload.target = target;
   MSG m;
-  m.hwnd = window ? window : dialog;
+  m.hwnd = isKey ? nullptr : (window ? window : dialog);
   m.message = kInputMessage;
   m.lParam = AddPayload(std::move(payload));
   m.time = GetTickCount();
@@ -356,12 +427,7 @@ void ProcessPendingMessages() {
   DeleteDeferredAtTopLevel();
 }
 
-void InstallInputRouter() {
-  static QPointer<InputRouter> router;
-  if (router || !QCoreApplication::instance()) return;
-  router = new InputRouter(QCoreApplication::instance());
-  QCoreApplication::instance()->installEventFilter(router);
-}
+QApplication* NewApplication(int& argc, char** argv) { return new InputHoldingApplication(argc, argv); }
 
 void KillAllTimers() { Timers().clear(); }
 

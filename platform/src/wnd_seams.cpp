@@ -264,6 +264,17 @@ QWidget* KeyTarget(HWND window) {
   return target ? target : (d->client ? d->client.data() : d->top.data());
 }
 
+// A press and a release for each character of `text`.
+std::vector<std::unique_ptr<QEvent>> TypingEvents(const std::string& text) {
+  std::vector<std::unique_ptr<QEvent>> events;
+  for (const QChar c : ctl::ToQ(text)) {
+    const int key = c.toUpper().unicode();
+    events.push_back(std::make_unique<QKeyEvent>(QEvent::KeyPress, key, Qt::NoModifier, QString(c)));
+    events.push_back(std::make_unique<QKeyEvent>(QEvent::KeyRelease, key, Qt::NoModifier, QString(c)));
+  }
+  return events;
+}
+
 }  // namespace
 
 void QueueOperatorKey(HWND window, Key key) {
@@ -278,13 +289,11 @@ void QueueOperatorKey(HWND window, Key key) {
 void QueueOperatorTyping(HWND window, const std::string& text) {
   QWidget* target = KeyTarget(window);
   if (!target) return;
-  std::vector<std::unique_ptr<QEvent>> events;
-  for (const QChar c : ctl::ToQ(text)) {
-    const int key = c.toUpper().unicode();
-    events.push_back(std::make_unique<QKeyEvent>(QEvent::KeyPress, key, Qt::NoModifier, QString(c)));
-    events.push_back(std::make_unique<QKeyEvent>(QEvent::KeyRelease, key, Qt::NoModifier, QString(c)));
-  }
-  PostOperatorInput(target, std::move(events));
+  PostOperatorInput(target, TypingEvents(text));
+}
+
+void QueueOperatorTypingAtFocus(const std::string& text) {
+  if (QWidget* target = QApplication::focusWidget()) PostOperatorInput(target, TypingEvents(text));
 }
 
 }  // namespace seam

@@ -1,6 +1,7 @@
 // Message maps, the thread's queue and pumps, timers and message boxes.
 #include "wnd_test_support.h"
 
+#include "support/row_name.h"
 #include "support/wait_until.h"
 
 #include <platform/afxwin.h>
@@ -260,6 +261,57 @@ TEST_F(QueueTest, ModalLoopsDispatchTheSameQueue) {
   modal.DoModal();
   EXPECT_EQ(modal.log, (std::vector<std::string>{"ping 5"}));
 }
+
+// Clicks and keys the operator gives while the program is busy wait in the
+// queue together. A key goes to the control that has the focus when it is
+// dispatched, after the clicks queued before it have moved the focus and
+// activated their window; keys typed before the click stay where they were
+// typed.
+struct HeldClickCase {
+  const char* name;
+  bool inSecondWindow;  // the click goes to the second top-level window
+  int clicked;
+  std::string firstEdit, firstMemo, secondEdit;  // afterwards
+  int focused;                                   // in the clicked window
+};
+
+void PrintTo(const HeldClickCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldClickTest : public WindowTest, public testing::WithParamInterface<HeldClickCase> {};
+
+TEST_P(HeldClickTest, KeysQueuedBehindAClickGoWhereTheClickPutTheFocus) {
+  const HeldClickCase& c = GetParam();
+  BaseDialog first(kKeysDialog);
+  ASSERT_TRUE(first.Create(kKeysDialog));
+  first.ShowWindow(SW_SHOW);
+  BaseDialog second(kModelessShown);
+  ASSERT_TRUE(second.Create(kModelessShown));
+  HWND a = first.m_hWnd;
+  HWND b = second.m_hWnd;
+  // The button's handler moves the focus on, as a command handler may.
+  first.onOther = [a](const char*) { SetFocus(GetDlgItem(a, kMemo)); };
+  SetFocus(GetDlgItem(a, kEdit));
+  Pump();
+  ASSERT_EQ(GetFocus(), GetDlgItem(a, kEdit));
+
+  // All given before anything is dispatched, as while a reply is awaited.
+  seam::QueueOperatorTypingAtFocus("ab");
+  seam::QueueOperatorClick(c.inSecondWindow ? b : a, c.clicked);
+  seam::QueueOperatorTypingAtFocus("XYZ");
+  Pump();
+
+  EXPECT_EQ(seam::ControlText(a, kEdit), c.firstEdit);
+  EXPECT_EQ(seam::ControlText(a, kMemo), c.firstMemo);
+  EXPECT_EQ(seam::ControlText(b, kEdit), c.secondEdit);
+  EXPECT_EQ(GetFocus(), GetDlgItem(c.inSecondWindow ? b : a, c.focused));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clicks, HeldClickTest,
+    testing::Values(HeldClickCase{"FieldOfAnotherWindow", true, kEdit, "ab", "", "XYZ", kEdit},
+                    HeldClickCase{"FieldOfTheSameWindow", false, kMemo, "ab", "XYZ", "", kMemo},
+                    HeldClickCase{"ButtonWhoseHandlerMovesTheFocus", false, kOther, "ab", "XYZ", "", kMemo}),
+    RowName());
 
 // ---------------------------------------------------------------- timers
 

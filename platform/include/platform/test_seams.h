@@ -202,6 +202,9 @@ void QueueOperatorKey(HWND window, Key key);
 // Characters typed by the operator into the window with the focus (or
 // `window` first given the focus), queued the same way.
 void QueueOperatorTyping(HWND window, const std::string& text);
+// Characters typed as the window system hands them on: to the widget that has
+// the focus as they arrive, whatever clicks wait in the queue before them.
+void QueueOperatorTypingAtFocus(const std::string& text);
 // A menu command chosen by the operator from the window's menu bar.
 void ChooseMenuCommand(HWND window, UINT id);
 // A command chosen from the window's system menu (WM_SYSCOMMAND).
