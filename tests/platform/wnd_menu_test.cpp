@@ -161,6 +161,21 @@ TEST_F(MenuTest, ChoosingFromTheOpenSystemMenuClosesIt) {
   EXPECT_TRUE(seam::OpenSystemMenuTexts(dialog.m_hWnd).empty());
 }
 
+// Keys typed behind Alt+Space wait in the queue with it; once it has opened
+// the system menu they are the menu's: Escape closes the menu and cancels
+// nothing.
+TEST_F(MenuTest, AQueuedEscapeBehindAltSpaceClosesTheSystemMenuOnly) {
+  MenuDialog dialog;
+  ASSERT_TRUE(dialog.Create(kMenuDialog));
+  dialog.ShowWindow(SW_SHOW);
+  seam::QueueOperatorKey(dialog.m_hWnd, seam::Key::AltSpace);
+  seam::QueueOperatorKey(dialog.m_hWnd, seam::Key::Escape);
+  EXPECT_TRUE(seam::OpenSystemMenuTexts(dialog.m_hWnd).empty());  // not dispatched yet
+  seam::ProcessPending();
+  EXPECT_TRUE(seam::OpenSystemMenuTexts(dialog.m_hWnd).empty());
+  EXPECT_TRUE(IsWindowVisible(dialog.m_hWnd));  // no Cancel
+}
+
 // ---------------------------------------------------- icons and painting
 
 using PaintTest = WindowTest;
